@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 int main()
 {
@@ -9,15 +10,17 @@ int main()
     std::cout << "U varijabli broj pohranjena je vrijednost: " << broj
               << std::endl;
 
-    // std::endl has flushed, so a line that did not go out shows here; its
-    // loss is a failure and must not end in status 0.
-    if (!std::cout) {
-        const int greska = errno;
-        std::string poruka = "broj: greška pri pisanju";
-        if (greska != 0)
-            poruka += std::string(": ") + std::strerror(greska);
-        std::cerr << poruka + '\n';
-        return 1;
-    }
-    return 0;
+    // A line that did not go out is a failure, whether the write said so or,
+    // as on NFS over quota, only the close does; left to the exit, that
+    // close would drop the error.  The descriptor is closed, not the stream:
+    // the runtime still flushes std::cout at exit, and the flush finds
+    // nothing to write.
+    if (std::cout && close(STDOUT_FILENO) == 0)
+        return 0;
+    const int greska = errno;
+    std::string poruka = "broj: greška pri pisanju";
+    if (greska != 0)
+        poruka += std::string(": ") + std::strerror(greska);
+    std::cerr << poruka + '\n';
+    return 1;
 }
