@@ -1,0 +1,40 @@
+# CPack runs this on the staged install tree before it makes the Debian
+# package: it adds what Debian asks of a package and `cmake --install`
+# leaves out, and fixes the package's time stamps.
+set(root ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+set(debian ${CPACK_BROJ_SOURCE_DIR}/packaging/debian)
+set(doc ${root}/share/doc/broj)
+set(overrides ${root}/share/lintian/overrides)
+
+# Two builds of one commit give the same bytes when every time stamp is the
+# commit's, unless the caller has chosen one.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND git -C ${CPACK_BROJ_SOURCE_DIR} log -1 --format=%ct
+        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE failed ERROR_QUIET)
+    if(failed OR NOT epoch)
+        message(WARNING "broj: no git commit to date the package by, so it "
+            "takes the clock's time; set SOURCE_DATE_EPOCH to build it reproducibly")
+    else()
+        set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+    endif()
+endif()
+
+set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(directory_mode ${file_mode} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+file(MAKE_DIRECTORY ${doc})
+file(CHMOD ${doc} PERMISSIONS ${directory_mode})
+file(COPY ${debian}/copyright DESTINATION ${doc} FILE_PERMISSIONS ${file_mode})
+file(COPY ${debian}/changelog DESTINATION ${doc} FILE_PERMISSIONS ${file_mode})
+
+# -n keeps the file's name and time out of the gzip header.
+execute_process(
+    COMMAND gzip -9n ${doc}/changelog ${root}/share/man/man1/broj.1
+    COMMAND_ERROR_IS_FATAL ANY)
+
+if(CPACK_BROJ_STATIC)
+    file(MAKE_DIRECTORY ${overrides})
+    file(CHMOD ${root}/share/lintian ${overrides} PERMISSIONS ${directory_mode})
+    file(COPY_FILE ${debian}/lintian-overrides ${overrides}/broj)
+    file(CHMOD ${overrides}/broj PERMISSIONS ${file_mode})
+endif()
