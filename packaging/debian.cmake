@@ -21,9 +21,7 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 
 set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(directory_mode ${file_mode} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 file(MAKE_DIRECTORY ${doc})
-file(CHMOD ${doc} PERMISSIONS ${directory_mode})
 file(COPY ${debian}/copyright DESTINATION ${doc} FILE_PERMISSIONS ${file_mode})
 file(COPY ${debian}/changelog DESTINATION ${doc} FILE_PERMISSIONS ${file_mode})
 
@@ -34,7 +32,14 @@ execute_process(
 
 if(CPACK_BROJ_STATIC)
     file(MAKE_DIRECTORY ${overrides})
-    file(CHMOD ${root}/share/lintian ${overrides} PERMISSIONS ${directory_mode})
     file(COPY_FILE ${debian}/lintian-overrides ${overrides}/broj)
     file(CHMOD ${overrides}/broj PERMISSIONS ${file_mode})
 endif()
+
+# Directories made here follow the umask; Debian's are 0755 whatever it is.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true ${root}/*)
+foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${entry})
+        file(CHMOD ${entry} PERMISSIONS ${file_mode} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+    endif()
+endforeach()
