@@ -73,8 +73,11 @@ skip() {
 
 rm -rf "$name.d" && mkdir "$name.d" && cd "$name.d" || exit 99
 
+# shellcheck disable=SC2317 # run and run_bare are called from the table.
 if [ $platform = windows ]; then
-    [ -n "$wine" ] && command -v "$wine" >/dev/null || skip "no Wine to run $broj"
+    if [ -z "$wine" ] || ! command -v "$wine" >/dev/null; then
+        skip "no Wine to run $broj"
+    fi
     run() { "$wine" "$broj" "$@"; }
     # Wine keeps the variables that it needs itself.
     run_bare() { env -i WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all "$wine" "$broj" "$@"; }
@@ -86,11 +89,13 @@ else
     run() { "$broj" "$@"; }
     run_bare() { env -i "$broj" "$@"; }
     eol='\n'
+    # shellcheck disable=SC2034 # an expectation in the table
     pipe_err=empty
 fi
 
 # LANG, LC_ALL and LANGUAGE all name Croatian, which is built for the case:
 # a broj that followed them would say its diagnostic in Croatian.
+# shellcheck disable=SC2317 # called from the table
 croatian() {
     env LOCPATH="$PWD/locale" LANG=hr_HR.UTF-8 LC_ALL=hr_HR.UTF-8 LANGUAGE=hr "$@"
 }
@@ -99,6 +104,7 @@ croatian() {
 # error=ERRNO or retval=N of strace's) done to the first SYSCALL on standard
 # output.  LeakSanitizer cannot run under ptrace, so the sanitizers' builds
 # run here without it.
+# shellcheck disable=SC2317 # called from the table
 traced() {
     if [ $# -eq 0 ]; then
         ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
@@ -119,12 +125,12 @@ traced() {
         strace -o /dev/null -e trace="$1" -e inject="$1:$2:when=$n" "$broj"
 }
 
-printf "U varijabli broj pohranjena je vrijednost: 52$eol" >line
+printf 'U varijabli broj pohranjena je vrijednost: 52%b' "$eol" >line
 printf 'U varijabli broj pohranjena je vrijednost: 52\r\n' >tty-line
 tail -c +11 line >rest
 : >empty
 diagnostic() {
-    printf "broj: greška pri pisanju: %s$eol" "$2" >"$1"
+    printf 'broj: greška pri pisanju: %s%b' "$2" "$eol" >"$1"
 }
 diagnostic ebadf 'Bad file descriptor'
 diagnostic eagain 'Resource temporarily unavailable'
@@ -135,17 +141,20 @@ diagnostic einval 'Invalid argument'
 diagnostic eio 'Input/output error'
 diagnostic enospc 'No space left on device'
 diagnostic epipe 'Broken pipe'
+# shellcheck disable=SC2034 # an argument in the table
 odd=$(printf '\377\376')
 
 case $name in
 stdin-fifo | tty)
     # broj gets a read end that stays open and is never written, so a broj
     # that read its input would wait until the case timed out.
+    # shellcheck disable=SC2094 # the two ends of a FIFO, not a file
     mkfifo fifo && exec 3<>fifo 4<fifo || exit 99
     ;;
 pipe-*)
     # The write end of a pipe whose reader has gone: opened while the
     # read-write end stands in for a reader, which is then closed.
+    # shellcheck disable=SC2094 # the two ends of a FIFO, not a file
     mkfifo fifo && exec 3<>fifo 4>fifo 3<&- || exit 99
     ;;
 esac
@@ -157,7 +166,8 @@ esac
 case $name in
 locale-*)
     command -v localedef >/dev/null || skip "no localedef"
-    mkdir locale && localedef -i hr_HR -f UTF-8 locale/hr_HR.UTF-8 >localedef.log 2>&1 ||
+    mkdir locale || exit 99
+    localedef -i hr_HR -f UTF-8 locale/hr_HR.UTF-8 >localedef.log 2>&1 ||
         skip "no Croatian locale source (Debian's locales package)"
     ;;
 pipe-default)

@@ -7,10 +7,10 @@
 # 77 (skipped) where groff or a man that takes --warnings (man-db's) is
 # missing.
 
-command -v groff >/dev/null && man --help 2>&1 | grep -q -- --warnings || {
+if ! command -v groff >/dev/null || ! man --help 2>&1 | grep -q -- --warnings; then
     echo "SKIP: needs groff and man-db's man"
     exit 77
-}
+fi
 result=0
 for encoding in UTF-8 ascii; do
     warnings=$(man --warnings=all -E $encoding -l "$1" 2>&1 >/dev/null) || exit 1
