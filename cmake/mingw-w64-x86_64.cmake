@@ -3,7 +3,12 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+find_program(BROJ_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+if(NOT BROJ_MINGW_CXX)
+    message(FATAL_ERROR "No MinGW-w64 to build broj.exe with; on Debian or "
+        "Ubuntu: apt-get install g++-mingw-w64-x86-64-posix")
+endif()
+set(CMAKE_CXX_COMPILER ${BROJ_MINGW_CXX})
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
