@@ -2,10 +2,8 @@
 # package, and `--preset windows` its zip for Windows.
 set(CPACK_PACKAGE_NAME broj)
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_PACKAGE_VENDOR "The broj authors")
 set(CPACK_PACKAGE_CONTACT "The broj authors <broj@example.org>"
     CACHE STRING "The Maintainer of broj's Debian package")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE
@@ -37,7 +35,7 @@ standard error, when standard output could not be written or the system
 reported the failure only as it was closed. Like other commands, it is
 ended by SIGPIPE when the reader of its pipe has gone.]])
 
-    file(STRINGS packaging/debian/changelog latest LIMIT_COUNT 1)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog latest LIMIT_COUNT 1)
     if(NOT latest MATCHES "^broj \\(${PROJECT_VERSION}\\) ")
         message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
             "is not for version ${PROJECT_VERSION}: ${latest}")
