@@ -11,10 +11,9 @@ int main()
               << std::endl;
 
     // A line that did not go out is a failure, whether the write said so or,
-    // as on NFS over quota, only the close does; left to the exit, that
-    // close would drop the error.  The descriptor is closed, not the stream:
-    // the runtime still flushes std::cout at exit, and the flush finds
-    // nothing to write.
+    // as on NFS over quota, only the close does: the kernel's close at exit
+    // would drop that error.  Closing the descriptor, not the stream, leaves
+    // the runtime's flush at exit nothing to write and no closed FILE.
     if (std::cout && close(STDOUT_FILENO) == 0)
         return 0;
     const int greska = errno;
