@@ -106,23 +106,22 @@ croatian() {
 # run here without it.
 # shellcheck disable=SC2317 # called from the table
 traced() {
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    export ASAN_OPTIONS
     if [ $# -eq 0 ]; then
-        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-            strace -o /dev/null "$broj"
+        strace -o /dev/null "$broj"
         return
     fi
     # The dynamic loader and the sanitizers make calls of their own, so which
     # call it is shows only in a run that traces them.
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-        strace -o calls -e trace="$1" "$broj" >probe 2>&1
+    strace -o calls -e trace="$1" "$broj" >probe 2>&1
     n=$(awk -v call="$1" '$0 ~ "^" call "[(]1[,)]" { print NR; exit }' calls)
     [ -n "$n" ] || {
         echo "no $1 of standard output among:" >&2
         cat calls >&2
         return 99
     }
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-        strace -o /dev/null -e trace="$1" -e inject="$1:$2:when=$n" "$broj"
+    strace -o /dev/null -e trace="$1" -e inject="$1:$2:when=$n" "$broj"
 }
 
 printf 'U varijabli broj pohranjena je vrijednost: 52%b' "$eol" >line
