@@ -6,18 +6,9 @@ set(debian ${CPACK_BROJ_SOURCE_DIR}/packaging/debian)
 set(doc ${root}/share/doc/broj)
 set(overrides ${root}/share/lintian/overrides)
 
-# Two builds of one commit give the same bytes when every time stamp is the
-# commit's, unless the caller has chosen one.
+# Every time stamp is the release's, unless the caller has chosen one.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    execute_process(COMMAND git -C ${CPACK_BROJ_SOURCE_DIR} log -1 --format=%ct
-        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE failed ERROR_QUIET)
-    if(failed OR NOT epoch)
-        message(WARNING "broj: no git commit to date the package by, so it "
-            "takes the clock's time; set SOURCE_DATE_EPOCH to build it reproducibly")
-    else()
-        set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-    endif()
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_BROJ_EPOCH})
 endif()
 
 set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -35,14 +35,10 @@ standard error, when standard output could not be written or the system
 reported the failure only as it was closed. Like other commands, it is
 ended by SIGPIPE when the reader of its pipe has gone.]])
 
-    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog latest LIMIT_COUNT 1)
-    if(NOT latest MATCHES "^broj \\(${PROJECT_VERSION}\\) ")
-        message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
-            "is not for version ${PROJECT_VERSION}: ${latest}")
-    endif()
     # What Debian asks of a package that `cmake --install` does not do.
     set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian.cmake)
     set(CPACK_BROJ_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+    set(CPACK_BROJ_EPOCH ${BROJ_EPOCH})
     get_target_property(link_options broj LINK_OPTIONS)
     if(link_options MATCHES "-static")
         set(CPACK_BROJ_STATIC ON)

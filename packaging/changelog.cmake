@@ -1,0 +1,41 @@
+# The latest entry of packaging/debian/changelog is the one record of a
+# release: its version must be the project's, and its time, as
+# BROJ_EPOCH (seconds since 1970, UTC) and BROJ_DATE (YYYY-MM-DD), dates
+# the man page and every package, so that a build from a source tarball
+# without git gives the same bytes as one from the checkout.
+set(changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} heading LIMIT_COUNT 1)
+if(NOT heading MATCHES "^broj \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
+        "is not for version ${PROJECT_VERSION}: ${heading}")
+endif()
+file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT trailer MATCHES
+        ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
+    message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
+        "has no date of the form 'Sun, 20 Dec 2026 12:00:00 +0000': ${trailer}")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+math(EXPR seconds "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+
+# Days since 1970-01-01 in the proleptic Gregorian calendar, counted from
+# a year that starts in March so that the leap day comes last.
+math(EXPR january_or_february "(14 - ${month}) / 12")
+math(EXPR y "${year} - ${january_or_february}")
+math(EXPR m "${month} + 12 * ${january_or_february} - 3")
+math(EXPR days "365 * ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${m} + 2) / 5 + ${day} - 719469")
+math(EXPR BROJ_EPOCH "${days} * 86400 + ${seconds}")
+
+string(LENGTH ${day} digits)
+if(digits EQUAL 1)
+    set(day 0${day})
+endif()
+if(month LESS 10)
+    set(month 0${month})
+endif()
+set(BROJ_DATE ${year}-${month}-${day})
