@@ -3,6 +3,10 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 int main()
 {
@@ -20,6 +24,24 @@ int main()
     std::string poruka = "broj: greška pri pisanju";
     if (greska != 0)
         poruka += std::string(": ") + std::strerror(greska);
+#ifdef _WIN32
+    // A console shows bytes in its own code page, which is the user's and
+    // seldom UTF-8, but it shows UTF-16 as it is.
+    HANDLE konzola = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD nacin;
+    if (GetConsoleMode(konzola, &nacin)) {
+        const std::string redak = poruka + "\r\n";
+        const int n = MultiByteToWideChar(CP_UTF8, 0, redak.data(),
+                                          int(redak.size()), nullptr, 0);
+        std::wstring tekst(n, L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, redak.data(), int(redak.size()),
+                            tekst.data(), n);
+        DWORD napisano;
+        if (n > 0 &&
+            WriteConsoleW(konzola, tekst.data(), DWORD(n), &napisano, nullptr))
+            return 1;
+    }
+#endif
     std::cerr << poruka + '\n';
     return 1;
 }
