@@ -1,29 +1,15 @@
-# `cmake --build --preset default --target package` makes broj's Debian
-# package, and `--preset windows` its zip for Windows.
+# `cmake --build --preset NAME --target package` packages broj for the
+# preset's system: on Linux a Debian package, an RPM (where rpmbuild is
+# installed) and a plain .tar.gz; on Windows a zip.  Each carries the
+# release's time and fixed owners and modes, so that anyone can build it
+# again from the same source and get the same bytes.
 set(CPACK_PACKAGE_NAME broj)
+set(CPACK_PACKAGE_VENDOR "The broj authors")
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_CONTACT "The broj authors <broj@example.org>"
-    CACHE STRING "The Maintainer of broj's Debian package")
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
-
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME broj-${PROJECT_VERSION}-win64)
-else()
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-        "print the value stored in the variable broj")
-    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
+    CACHE STRING "The Maintainer of broj's Debian package and the Packager of its RPM")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the value stored in the variable broj")
+set(CPACK_PACKAGE_DESCRIPTION [[
 broj writes one line to standard output, the Croatian for "the value
 stored in the variable broj is 52":
 
@@ -34,15 +20,144 @@ It exits 0 when the line was written, and 1, with a diagnostic on
 standard error, when standard output could not be written or the system
 reported the failure only as it was closed. Like other commands, it is
 ended by SIGPIPE when the reader of its pipe has gone.]])
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/stage.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/finish.cmake)
+set(CPACK_BROJ_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_BROJ_EPOCH ${BROJ_EPOCH})
+set(CPACK_BROJ_STRIP ${CMAKE_STRIP})
+get_target_property(link_options broj LINK_OPTIONS)
+if(link_options MATCHES "-static")
+    set(CPACK_BROJ_STATIC ON)
+endif()
 
-    # What Debian asks of a package that `cmake --install` does not do.
-    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian.cmake)
-    set(CPACK_BROJ_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-    set(CPACK_BROJ_EPOCH ${BROJ_EPOCH})
-    get_target_property(link_options broj LINK_OPTIONS)
-    if(link_options MATCHES "-static")
-        set(CPACK_BROJ_STATIC ON)
+# broj_static_parts(VAR LIBRARY...): the Debian packages that hold the
+# compiler's LIBRARYs (libc.a, say), parts of which a static link copies
+# into broj, or nothing where dpkg does not know them.
+function(broj_static_parts var)
+    set(packages)
+    foreach(library IN LISTS ARGN)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        file(REAL_PATH ${path} path)
+        execute_process(COMMAND dpkg-query --search ${path}
+            OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
+        if(failed)
+            message(WARNING "broj: dpkg knows no package that holds ${path}")
+            continue()
+        endif()
+        string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+        list(APPEND packages ${owner})
+    endforeach()
+    list(REMOVE_DUPLICATES packages)
+    set(${var} ${packages} PARENT_SCOPE)
+endfunction()
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    # broj.exe is stripped as it is linked.
+    set(CPACK_PACKAGE_FILE_NAME broj-${PROJECT_VERSION}-win64)
+    # broj.exe holds parts of MinGW-w64's runtime, of winpthreads, whose
+    # licence asks for its notice in every copy, and of GCC's libraries:
+    # their licences go with it, as the packages it was built with carry them.
+    broj_static_parts(packages libstdc++.a libgcc.a libgcc_eh.a libwinpthread.a libmsvcrt.a)
+    set(notice ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+    file(WRITE ${notice} "broj.exe is linked statically, so it holds parts of MinGW-w64's
+runtime and of its winpthreads library, and of GCC's libstdc++ and
+libgcc. Their copyright notices and licences follow, as the Debian
+packages that broj.exe was built with carry them.
+")
+    set(copyrights)
+    foreach(package IN LISTS packages)
+        file(REAL_PATH /usr/share/doc/${package}/copyright copyright)
+        if(copyright IN_LIST copyrights)
+            continue()
+        endif()
+        list(APPEND copyrights ${copyright})
+        execute_process(COMMAND dpkg-query -W -f=${package}\ \${Version} ${package}
+            OUTPUT_VARIABLE version)
+        file(READ ${copyright} text)
+        file(APPEND ${notice} "\n\n==== As the Debian package ${version} carries them ====\n\n${text}")
+    endforeach()
+    if(NOT copyrights)
+        message(FATAL_ERROR "broj: no licences of MinGW-w64 and GCC to ship with "
+            "broj.exe: dpkg does not know the packages that hold their libraries")
     endif()
+    install(FILES ${notice} DESTINATION .)
+else()
+    set(CPACK_GENERATOR DEB TGZ)
+    set(CPACK_STRIP_FILES ON)
+    find_program(BROJ_RPMBUILD rpmbuild)
+    if(BROJ_RPMBUILD)
+        list(APPEND CPACK_GENERATOR RPM)
+    else()
+        message(STATUS "broj: no rpmbuild (Debian's rpm), so no RPM package")
+    endif()
+
+    # The target's architecture as Debian and as RPM name it; the build
+    # machine's own would be wrong for a cross-build.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+        OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND dpkg-architecture -t ${triplet} -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX MATCH "^[^-]+" rpm_arch ${triplet})
+    if(triplet MATCHES "^arm.*-gnueabihf$")
+        set(rpm_arch armv7hl)
+    elseif(triplet MATCHES "^arm.*-gnueabi$")
+        set(rpm_arch armv5tel)
+    elseif(rpm_arch STREQUAL powerpc64le)
+        set(rpm_arch ppc64le)
+    endif()
+    if(NOT deb_arch)
+        set(deb_arch ${rpm_arch})
+    endif()
+    set(CPACK_PACKAGE_FILE_NAME broj-${PROJECT_VERSION}-linux-${deb_arch})
+
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    if(CPACK_BROJ_STATIC)
+        # Debian names the sources of what a static binary holds.
+        broj_static_parts(packages libc.a libstdc++.a libgcc.a libgcc_eh.a)
+        set(sources)
+        foreach(package IN LISTS packages)
+            execute_process(COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})" ${package}
+                OUTPUT_VARIABLE source)
+            list(APPEND sources "${source}")
+        endforeach()
+        list(REMOVE_DUPLICATES sources)
+        list(SORT sources)
+        list(JOIN sources ", " CPACK_BROJ_BUILT_USING)
+    else()
+        # Only a dynamic binary has libraries to depend on.
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    endif()
+
+    set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_arch})
+    set(CPACK_RPM_PACKAGE_RELEASE 1)
+    set(CPACK_RPM_PACKAGE_SUMMARY "Print the value stored in the variable broj")
+    set(CPACK_RPM_PACKAGE_LICENSE MIT)
+    set(CPACK_RPM_PACKAGE_GROUP Applications/System)
+    set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+    # Two builds give the same bytes when the package's build time and host
+    # and every file's time are the release's.
+    set(CPACK_RPM_SPEC_MORE_DEFINE "
+%define packager ${CPACK_PACKAGE_CONTACT}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none
+%define __os_install_post %{nil}")
+    set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+    set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/broj/LICENSE")
+    # The system's own directories, which its filesystem package owns.
+    set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+        /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 endif()
 
 include(CPack)

@@ -1,0 +1,51 @@
+# CPack runs this on each package it has made, before it copies it out of
+# its own tree: it makes again, with fixed owners, modes, order and times,
+# what CPack makes with those of the build machine.
+set(epoch $ENV{SOURCE_DATE_EPOCH})
+set(top ${CPACK_TEMPORARY_DIRECTORY})
+get_filename_component(name ${top} NAME)
+
+if(CPACK_GENERATOR STREQUAL DEB)
+    # CPack's ar members take the umask's modes, and it has no Built-Using;
+    # dpkg-deb writes fixed ones, from a tree of the package's own files.
+    set(tree ${CPACK_TOPLEVEL_DIRECTORY}/dpkg-deb)
+    file(REMOVE_RECURSE ${tree})
+    file(MAKE_DIRECTORY ${tree})
+    file(COPY ${top}/usr DESTINATION ${tree})
+    execute_process(COMMAND dpkg-deb --control ${CPACK_PACKAGE_FILES} ${tree}/DEBIAN
+        COMMAND_ERROR_IS_FATAL ANY)
+    if(CPACK_BROJ_BUILT_USING)
+        file(READ ${tree}/DEBIAN/control control)
+        string(REPLACE "\nPriority:" "\nBuilt-Using: ${CPACK_BROJ_BUILT_USING}\nPriority:"
+            control "${control}")
+        file(WRITE ${tree}/DEBIAN/control "${control}")
+    endif()
+    file(GLOB control_files ${tree}/DEBIAN/*)
+    file(CHMOD ${control_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    file(CHMOD ${tree} ${tree}/DEBIAN PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    execute_process(COMMAND find . -exec touch -h -d @${epoch} {} +
+        WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND dpkg-deb --root-owner-group -Zxz --build ${tree} ${CPACK_PACKAGE_FILES}
+        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+elseif(CPACK_GENERATOR STREQUAL TGZ)
+    # CPack's tar takes the builder's owner and the folder's order.
+    file(REMOVE ${CPACK_PACKAGE_FILES})
+    execute_process(
+        COMMAND tar --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner
+            --mtime=@${epoch} ${name}
+        COMMAND gzip -9n
+        WORKING_DIRECTORY ${CPACK_TOPLEVEL_DIRECTORY}
+        OUTPUT_FILE ${CPACK_PACKAGE_FILES}
+        COMMAND_ERROR_IS_FATAL ANY)
+elseif(CPACK_GENERATOR STREQUAL ZIP)
+    # CPack's zip takes the files' times and the folder's order.  zip
+    # writes times in local time, and -X leaves out owners and extra times.
+    file(GLOB_RECURSE files RELATIVE ${CPACK_TOPLEVEL_DIRECTORY} ${top}/*)
+    list(SORT files)
+    file(REMOVE ${CPACK_PACKAGE_FILES})
+    set(ENV{TZ} UTC0)
+    execute_process(COMMAND zip -X -D -q ${CPACK_PACKAGE_FILES} ${files}
+        WORKING_DIRECTORY ${CPACK_TOPLEVEL_DIRECTORY}
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()

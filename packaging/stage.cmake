@@ -1,0 +1,53 @@
+# CPack runs this on each package's staged install tree before it packs it:
+# it adds what the package's format asks for and `cmake --install` leaves
+# out, and gives every file the mode that Debian's and Fedora's give it,
+# whatever the builder's umask.
+set(top ${CPACK_TEMPORARY_DIRECTORY})
+set(root ${top}${CPACK_PACKAGING_INSTALL_PREFIX})
+set(debian ${CPACK_BROJ_SOURCE_DIR}/packaging/debian)
+
+# Every time stamp is the release's, unless the caller has chosen one.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_BROJ_EPOCH})
+endif()
+
+if(NOT CPACK_GENERATOR STREQUAL ZIP)
+    # Debian's and Fedora's strip drop the compiler's notes too.
+    execute_process(COMMAND ${CPACK_BROJ_STRIP} --remove-section=.comment ${root}/bin/broj
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()
+if(CPACK_GENERATOR STREQUAL DEB)
+    set(doc ${root}/share/doc/broj)
+    file(MAKE_DIRECTORY ${doc})
+    file(COPY ${debian}/copyright ${debian}/changelog DESTINATION ${doc})
+    # -n keeps the file's name and time out of the gzip header.
+    execute_process(
+        COMMAND gzip -9n ${doc}/changelog ${root}/share/man/man1/broj.1
+        COMMAND_ERROR_IS_FATAL ANY)
+    if(CPACK_BROJ_STATIC)
+        file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
+        file(COPY_FILE ${debian}/lintian-overrides ${root}/share/lintian/overrides/broj)
+    endif()
+elseif(CPACK_GENERATOR STREQUAL RPM)
+    file(MAKE_DIRECTORY ${root}/share/licenses/broj)
+    file(COPY_FILE ${CPACK_BROJ_SOURCE_DIR}/LICENSE ${root}/share/licenses/broj/LICENSE)
+    execute_process(COMMAND gzip -9n ${root}/share/man/man1/broj.1
+        COMMAND_ERROR_IS_FATAL ANY)
+elseif(CPACK_GENERATOR STREQUAL TGZ)
+    file(COPY_FILE ${CPACK_BROJ_SOURCE_DIR}/LICENSE ${root}/LICENSE)
+endif()
+
+# Programs 0755, other files 0644, directories 0755: what a umask of 022
+# gives, and what a package's files must have.  And every file the
+# release's time, which the formats only clamp newer times down to.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${top} ${top}/*)
+foreach(entry IN LISTS entries ITEMS .)
+    if(IS_DIRECTORY ${top}/${entry} OR entry MATCHES "(^|/)bin/[^/]+$|\\.exe$")
+        file(CHMOD ${top}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+            GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    else()
+        file(CHMOD ${top}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
+endforeach()
+execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${entries} .
+    WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
