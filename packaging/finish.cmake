@@ -1,6 +1,7 @@
 # CPack runs this on each package it has made, before it copies it out of
 # its own tree: it makes again, with fixed owners, modes, order and times,
-# what CPack makes with those of the build machine.
+# what CPack makes with those of the build machine.  stage.cmake has set
+# SOURCE_DATE_EPOCH.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 set(top ${CPACK_TEMPORARY_DIRECTORY})
 get_filename_component(name ${top} NAME)
@@ -18,6 +19,9 @@ if(CPACK_GENERATOR STREQUAL DEB)
         file(READ ${tree}/DEBIAN/control control)
         string(REPLACE "\nPriority:" "\nBuilt-Using: ${CPACK_BROJ_BUILT_USING}\nPriority:"
             control "${control}")
+        if(NOT control MATCHES "\nBuilt-Using:")
+            message(FATAL_ERROR "broj: no Priority field to put Built-Using before")
+        endif()
         file(WRITE ${tree}/DEBIAN/control "${control}")
     endif()
     file(GLOB control_files ${tree}/DEBIAN/*)

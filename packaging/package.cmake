@@ -143,9 +143,11 @@ else()
     set(CPACK_RPM_PACKAGE_LICENSE MIT)
     set(CPACK_RPM_PACKAGE_GROUP Applications/System)
     set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-    set(CPACK_RPM_PACKAGE_AUTOREQ ON)
     # Two builds give the same bytes when the package's build time and host
-    # and every file's time are the release's.
+    # and every file's time are the release's.  rpm's own finishing would
+    # strip with the build machine's strip, wrong for a cross-build, and
+    # link build IDs for debug packages that broj has none of; the binary
+    # is stripped and the man page compressed already.
     set(CPACK_RPM_SPEC_MORE_DEFINE "
 %define packager ${CPACK_PACKAGE_CONTACT}
 %define _buildhost reproducible
