@@ -32,36 +32,36 @@ done
 # shell words, taken when the case runs.
 table() {
     cat <<'EOF'
-plain            all     0              line      empty    run >out 2>err
-arguments        all     0              line      empty    run --help -h '/?' --version -- '' "$odd" - x >out 2>err
-stdin-closed     all     0              line      empty    run <&- >out 2>err
-stdin-fifo       all     0              line      empty    run <&4 3>&- 4>&- >out 2>err
-env-empty        all     0              line      empty    run_bare >out 2>err
-locale-plain     unix    0              line      empty    croatian >out 2>err
-locale-full      unix    1              empty     enospc   croatian >/dev/full 2>err
-full             all     1              empty     enospc   run >/dev/full 2>err
-closed           unix    1              empty     ebadf    run >&- 2>err
-pipe-ignored     unix    1              empty     epipe    (trap '' PIPE; run >&4 2>err)
-pipe-default     all     "$pipe_status" empty     "$pipe_err" run >&4 2>err
-tty              unix    0              tty-line  empty    at_terminal run <&4 3>&- 4>&- >out 2>err
-console-65001    windows 1              screen-ebadf empty console 65001 read-only >out 2>err
-console-852      windows 1              screen-ebadf empty console 852 read-only >out 2>err
-console-437      windows 1              screen-ebadf empty console 437 read-only >out 2>err
-console-line     windows 0              screen-line empty  console 65001 console >out 2>err
-console-none     windows 1              screen-ebadf empty  console 65001 none >out 2>err
-one-write        unix    0              line      empty    writes 1 >out 2>err
-one-write-error  unix    1              empty     enospc   writes 2 >/dev/full 2>err
-traced           unix    0              line      empty    traced >out 2>err
-close-eio        unix    1              line      eio      traced close error=EIO >out 2>err
-close-edquot     unix    1              line      edquot   traced close error=EDQUOT >out 2>err
-close-enospc     unix    1              line      enospc   traced close error=ENOSPC >out 2>err
-close-no-stderr  unix    1              line      empty    traced close error=EIO >out 2>/dev/full
-write-eio        unix    1              empty     eio      traced write error=EIO >out 2>err
-write-edquot     unix    1              empty     edquot   traced write error=EDQUOT >out 2>err
-write-efbig      unix    1              empty     efbig    traced write error=EFBIG >out 2>err
-write-eagain     unix    1              empty     eagain   traced write error=EAGAIN >out 2>err
-write-eintr      unix    1              empty     eintr    traced write error=EINTR >out 2>err
-write-short      unix    0              rest      empty    traced write retval=10 >out 2>err
+plain            all     0              line         empty    run >out 2>err
+arguments        all     0              line         empty    run --help -h '/?' --version -- '' "$odd" - x >out 2>err
+stdin-closed     all     0              line         empty    run <&- >out 2>err
+stdin-fifo       all     0              line         empty    run <&4 3>&- 4>&- >out 2>err
+env-empty        all     0              line         empty    run_bare >out 2>err
+locale-plain     unix    0              line         empty    croatian >out 2>err
+locale-full      unix    1              empty        enospc   croatian >/dev/full 2>err
+full             all     1              empty        enospc   run >/dev/full 2>err
+closed           unix    1              empty        ebadf    run >&- 2>err
+pipe-ignored     unix    1              empty        epipe    (trap '' PIPE; run >&4 2>err)
+pipe-default     all     "$pipe_status" empty        "$pipe_err" run >&4 2>err
+tty              unix    0              tty-line     empty    at_terminal <&4 3>&- 4>&- >out 2>err
+console-65001    windows 1              screen-ebadf empty    console 65001 read-only >out 2>err
+console-852      windows 1              screen-ebadf empty    console 852 read-only >out 2>err
+console-437      windows 1              screen-ebadf empty    console 437 read-only >out 2>err
+console-line     windows 0              screen-line  empty    console 65001 console >out 2>err
+console-none     windows 1              screen-ebadf empty    console 65001 none >out 2>err
+one-write        unix    0              line         empty    writes 1 >out 2>err
+one-write-error  unix    1              empty        enospc   writes 2 >/dev/full 2>err
+traced           unix    0              line         empty    traced >out 2>err
+close-eio        unix    1              line         eio      traced close error=EIO >out 2>err
+close-edquot     unix    1              line         edquot   traced close error=EDQUOT >out 2>err
+close-enospc     unix    1              line         enospc   traced close error=ENOSPC >out 2>err
+close-no-stderr  unix    1              line         empty    traced close error=EIO >out 2>/dev/full
+write-eio        unix    1              empty        eio      traced write error=EIO >out 2>err
+write-edquot     unix    1              empty        edquot   traced write error=EDQUOT >out 2>err
+write-efbig      unix    1              empty        efbig    traced write error=EFBIG >out 2>err
+write-eagain     unix    1              empty        eagain   traced write error=EAGAIN >out 2>err
+write-eintr      unix    1              empty        eintr    traced write error=EINTR >out 2>err
+write-short      unix    0              rest         empty    traced write retval=10 >out 2>err
 EOF
 }
 
