@@ -3,12 +3,22 @@
 # BROJ_EPOCH (seconds since 1970, UTC) and BROJ_DATE (YYYY-MM-DD), dates
 # the man page and every package, so that a build from a source tarball
 # without git gives the same bytes as one from the checkout.
-set(changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+#
+# Run as `cmake -P packaging/changelog.cmake`, it prints "VERSION EPOCH"
+# of that entry, for scripts.
+set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
 file(STRINGS ${changelog} heading LIMIT_COUNT 1)
-if(NOT heading MATCHES "^broj \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
-        "is not for version ${PROJECT_VERSION}: ${heading}")
+if(NOT heading MATCHES "^broj \\(([^)]+)\\) ")
+    message(FATAL_ERROR "packaging/debian/changelog does not start with an "
+        "entry for broj: ${heading}")
+endif()
+set(BROJ_VERSION ${CMAKE_MATCH_1})
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+    if(NOT BROJ_VERSION STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
+            "is not for version ${PROJECT_VERSION}: ${heading}")
+    endif()
 endif()
 file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
@@ -39,3 +49,7 @@ if(month LESS 10)
     set(month 0${month})
 endif()
 set(BROJ_DATE ${year}-${month}-${day})
+
+if(CMAKE_SCRIPT_MODE_FILE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${BROJ_VERSION} ${BROJ_EPOCH}")
+endif()
