@@ -5,6 +5,7 @@
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 set(top ${CPACK_TEMPORARY_DIRECTORY})
 get_filename_component(name ${top} NAME)
+include(${CMAKE_CURRENT_LIST_DIR}/static-parts.cmake)
 
 if(CPACK_GENERATOR STREQUAL DEB)
     # CPack's ar members take the umask's modes, and it has no Built-Using;
@@ -15,9 +16,20 @@ if(CPACK_GENERATOR STREQUAL DEB)
     file(COPY ${top}/usr DESTINATION ${tree})
     execute_process(COMMAND dpkg-deb --control ${CPACK_PACKAGE_FILES} ${tree}/DEBIAN
         COMMAND_ERROR_IS_FATAL ANY)
-    if(CPACK_BROJ_BUILT_USING)
+    if(CPACK_BROJ_STATIC)
+        # Debian names the sources of what a static binary holds.
+        broj_static_parts(packages libc.a libstdc++.a libgcc.a libgcc_eh.a)
+        set(sources)
+        foreach(package IN LISTS packages)
+            execute_process(COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})" ${package}
+                OUTPUT_VARIABLE source)
+            list(APPEND sources "${source}")
+        endforeach()
+        list(REMOVE_DUPLICATES sources)
+        list(SORT sources)
+        list(JOIN sources ", " built_using)
         file(READ ${tree}/DEBIAN/control control)
-        string(REPLACE "\nPriority:" "\nBuilt-Using: ${CPACK_BROJ_BUILT_USING}\nPriority:"
+        string(REPLACE "\nPriority:" "\nBuilt-Using: ${built_using}\nPriority:"
             control "${control}")
         if(NOT control MATCHES "\nBuilt-Using:")
             message(FATAL_ERROR "broj: no Priority field to put Built-Using before")

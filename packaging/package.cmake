@@ -26,64 +26,16 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/finish.cmake)
 set(CPACK_BROJ_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_BROJ_EPOCH ${BROJ_EPOCH})
 set(CPACK_BROJ_STRIP ${CMAKE_STRIP})
+set(CPACK_BROJ_CXX ${CMAKE_CXX_COMPILER})
 get_target_property(link_options broj LINK_OPTIONS)
 if(link_options MATCHES "-static")
     set(CPACK_BROJ_STATIC ON)
 endif()
 
-# broj_static_parts(VAR LIBRARY...): the Debian packages that hold the
-# compiler's LIBRARYs (libc.a, say), parts of which a static link copies
-# into broj, or nothing where dpkg does not know them.
-function(broj_static_parts var)
-    set(packages)
-    foreach(library IN LISTS ARGN)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
-            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        file(REAL_PATH ${path} path)
-        execute_process(COMMAND dpkg-query --search ${path}
-            OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
-        if(failed)
-            message(WARNING "broj: dpkg knows no package that holds ${path}")
-            continue()
-        endif()
-        string(REGEX REPLACE "[:,].*" "" owner "${owner}")
-        list(APPEND packages ${owner})
-    endforeach()
-    list(REMOVE_DUPLICATES packages)
-    set(${var} ${packages} PARENT_SCOPE)
-endfunction()
-
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     # broj.exe is stripped as it is linked.
     set(CPACK_PACKAGE_FILE_NAME broj-${PROJECT_VERSION}-win64)
-    # broj.exe holds parts of MinGW-w64's runtime, of winpthreads, whose
-    # licence asks for its notice in every copy, and of GCC's libraries:
-    # their licences go with it, as the packages it was built with carry them.
-    broj_static_parts(packages libstdc++.a libgcc.a libgcc_eh.a libwinpthread.a libmsvcrt.a)
-    set(notice ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
-    file(WRITE ${notice} "broj.exe is linked statically, so it holds parts of MinGW-w64's
-runtime and of its winpthreads library, and of GCC's libstdc++ and
-libgcc. Their copyright notices and licences follow, as the Debian
-packages that broj.exe was built with carry them.
-")
-    set(copyrights)
-    foreach(package IN LISTS packages)
-        file(REAL_PATH /usr/share/doc/${package}/copyright copyright)
-        if(copyright IN_LIST copyrights)
-            continue()
-        endif()
-        list(APPEND copyrights ${copyright})
-        execute_process(COMMAND dpkg-query -W -f=${package}\ \${Version} ${package}
-            OUTPUT_VARIABLE version)
-        file(READ ${copyright} text)
-        file(APPEND ${notice} "\n\n==== As the Debian package ${version} carries them ====\n\n${text}")
-    endforeach()
-    if(NOT copyrights)
-        message(FATAL_ERROR "broj: no licences of MinGW-w64 and GCC to ship with "
-            "broj.exe: dpkg does not know the packages that hold their libraries")
-    endif()
-    install(FILES ${notice} DESTINATION .)
 else()
     set(CPACK_GENERATOR DEB TGZ)
     set(CPACK_STRIP_FILES ON)
@@ -119,20 +71,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-    if(CPACK_BROJ_STATIC)
-        # Debian names the sources of what a static binary holds.
-        broj_static_parts(packages libc.a libstdc++.a libgcc.a libgcc_eh.a)
-        set(sources)
-        foreach(package IN LISTS packages)
-            execute_process(COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})" ${package}
-                OUTPUT_VARIABLE source)
-            list(APPEND sources "${source}")
-        endforeach()
-        list(REMOVE_DUPLICATES sources)
-        list(SORT sources)
-        list(JOIN sources ", " CPACK_BROJ_BUILT_USING)
-    else()
-        # Only a dynamic binary has libraries to depend on.
+    if(NOT CPACK_BROJ_STATIC)
+        # Only a dynamic binary has libraries to depend on; a static one
+        # names their sources in Built-Using instead (finish.cmake).
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     endif()
 

@@ -5,6 +5,7 @@
 set(top ${CPACK_TEMPORARY_DIRECTORY})
 set(root ${top}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(debian ${CPACK_BROJ_SOURCE_DIR}/packaging/debian)
+include(${CMAKE_CURRENT_LIST_DIR}/static-parts.cmake)
 
 # Every time stamp is the release's, unless the caller has chosen one.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -35,6 +36,30 @@ elseif(CPACK_GENERATOR STREQUAL RPM)
         COMMAND_ERROR_IS_FATAL ANY)
 elseif(CPACK_GENERATOR STREQUAL TGZ)
     file(COPY_FILE ${CPACK_BROJ_SOURCE_DIR}/LICENSE ${root}/LICENSE)
+elseif(CPACK_GENERATOR STREQUAL ZIP)
+    # broj.exe holds parts of MinGW-w64's runtime, of winpthreads, whose
+    # licence asks for its notice in every copy, and of GCC's libraries:
+    # their licences go with it, as the packages it was built with carry them.
+    broj_static_parts(packages libstdc++.a libgcc.a libgcc_eh.a libwinpthread.a libmsvcrt.a)
+    set(notice ${top}/THIRD-PARTY-NOTICES.txt)
+    file(WRITE ${notice} "broj.exe is linked statically, so it holds parts of MinGW-w64's
+runtime and of its winpthreads library, and of GCC's libstdc++ and
+libgcc. Their copyright notices and licences follow, as the Debian
+packages that broj.exe was built with carry them.
+")
+    set(copyrights)
+    foreach(package IN LISTS packages)
+        file(REAL_PATH /usr/share/doc/${package}/copyright copyright)
+        list(FIND copyrights ${copyright} seen)
+        if(NOT seen EQUAL -1)
+            continue()
+        endif()
+        list(APPEND copyrights ${copyright})
+        execute_process(COMMAND dpkg-query -W -f=${package}\ \${Version} ${package}
+            OUTPUT_VARIABLE version)
+        file(READ ${copyright} text)
+        file(APPEND ${notice} "\n\n==== As the Debian package ${version} carries them ====\n\n${text}")
+    endforeach()
 endif()
 
 # Programs 0755, other files 0644, directories 0755: what a umask of 022
