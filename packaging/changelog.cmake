@@ -2,17 +2,29 @@
 # release: its version must be the project's, and its time, as
 # BROJ_EPOCH (seconds since 1970, UTC) and BROJ_DATE (YYYY-MM-DD), dates
 # the man page and every package, so that a build from a source tarball
-# without git gives the same bytes as one from the checkout.
+# without git gives the same bytes as one from the checkout.  The entry
+# is also the RPM's changelog, as BROJ_RPM_CHANGELOG.
 #
 # Run as `cmake -P packaging/changelog.cmake`, it prints "VERSION EPOCH"
 # of that entry, for scripts.
 set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
-file(STRINGS ${changelog} heading LIMIT_COUNT 1)
-if(NOT heading MATCHES "^broj \\(([^)]+)\\) ")
+file(READ ${changelog} text)
+# The latest entry: its heading, its changes, and its trailer, which names
+# who made it and when.
+string(REGEX MATCH "^[^\n]*" heading "${text}")
+string(FIND "${text}" "\n -- " end)
+if(NOT heading MATCHES "^broj \\(([^)]+)\\) " OR end EQUAL -1)
     message(FATAL_ERROR "packaging/debian/changelog does not start with an "
         "entry for broj: ${heading}")
 endif()
 set(BROJ_VERSION ${CMAKE_MATCH_1})
+string(LENGTH "${heading}" start)
+math(EXPR length "${end} - ${start}")
+string(SUBSTRING "${text}" ${start} ${length} changes)
+math(EXPR end "${end} + 1")
+string(SUBSTRING "${text}" ${end} -1 trailer)
+string(REGEX MATCH "^[^\n]*" trailer "${trailer}")
+string(REGEX REPLACE "^ -- ([^>]*>).*" "\\1" author "${trailer}")
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
     if(NOT BROJ_VERSION STREQUAL PROJECT_VERSION)
@@ -20,18 +32,31 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             "is not for version ${PROJECT_VERSION}: ${heading}")
     endif()
 endif()
-file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 if(NOT trailer MATCHES
-        ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
+        ">  ([A-Z][a-z][a-z]), ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
     message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
         "has no date of the form 'Sun, 20 Dec 2026 12:00:00 +0000': ${trailer}")
 endif()
-set(day ${CMAKE_MATCH_1})
-set(year ${CMAKE_MATCH_3})
-math(EXPR seconds "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
-list(FIND months ${CMAKE_MATCH_2} month)
+set(weekday ${CMAKE_MATCH_1})
+set(month_name ${CMAKE_MATCH_3})
+set(day ${CMAKE_MATCH_2})
+set(year ${CMAKE_MATCH_4})
+string(LENGTH ${day} digits)
+if(digits EQUAL 1)
+    set(day 0${day})
+endif()
+math(EXPR seconds "${CMAKE_MATCH_5} * 3600 + ${CMAKE_MATCH_6} * 60 + ${CMAKE_MATCH_7}")
+list(FIND months ${month_name} month)
 math(EXPR month "${month} + 1")
+
+# The same entry as an RPM changelog's: "* Sun Dec 20 2026 AUTHOR -
+# VERSION-RELEASE", then each change as "- ", without Debian's indent.
+string(REGEX REPLACE "(^|\n)  \\* " "\\1- " rpm_changes "${changes}")
+string(REGEX REPLACE "(^|\n)    " "\\1  " rpm_changes "${rpm_changes}")
+string(STRIP "${rpm_changes}" rpm_changes)
+set(BROJ_RPM_CHANGELOG
+    "* ${weekday} ${month_name} ${day} ${year} ${author} - ${BROJ_VERSION}-1\n${rpm_changes}\n")
 
 # Days since 1970-01-01 in the proleptic Gregorian calendar, counted from
 # a year that starts in March so that the leap day comes last.
@@ -41,10 +66,6 @@ math(EXPR m "${month} + 12 * ${january_or_february} - 3")
 math(EXPR days "365 * ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${m} + 2) / 5 + ${day} - 719469")
 math(EXPR BROJ_EPOCH "${days} * 86400 + ${seconds}")
 
-string(LENGTH ${day} digits)
-if(digits EQUAL 1)
-    set(day 0${day})
-endif()
 if(month LESS 10)
     set(month 0${month})
 endif()

@@ -37,15 +37,6 @@ if(WIN32)
     # broj.exe is stripped as it is linked.
     set(CPACK_PACKAGE_FILE_NAME broj-${PROJECT_VERSION}-win64)
 else()
-    set(CPACK_GENERATOR DEB TGZ)
-    set(CPACK_STRIP_FILES ON)
-    find_program(BROJ_RPMBUILD rpmbuild)
-    if(BROJ_RPMBUILD)
-        list(APPEND CPACK_GENERATOR RPM)
-    else()
-        message(STATUS "broj: no rpmbuild (Debian's rpm), so no RPM package")
-    endif()
-
     # The target's architecture as Debian and as RPM name it; the build
     # machine's own would be wrong for a cross-build.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
@@ -60,8 +51,27 @@ else()
     elseif(rpm_arch STREQUAL powerpc64le)
         set(rpm_arch ppc64le)
     endif()
-    if(NOT deb_arch)
+    # A cross-build's preset is named for the Debian architecture it builds.
+    if(deb_arch AND BROJ_ARCHITECTURE AND NOT deb_arch STREQUAL BROJ_ARCHITECTURE)
+        message(FATAL_ERROR "broj: the preset ${BROJ_ARCHITECTURE} builds with "
+            "${triplet}, which is Debian's ${deb_arch}")
+    endif()
+
+    set(CPACK_GENERATOR TGZ)
+    if(deb_arch)
+        list(APPEND CPACK_GENERATOR DEB)
+    else()
+        # apt refuses a package whose architecture is not Debian's name.
         set(deb_arch ${rpm_arch})
+        message(STATUS "broj: no dpkg-architecture (Debian's dpkg-dev) to name "
+            "the architecture, so no Debian package")
+    endif()
+    set(CPACK_STRIP_FILES ON)
+    find_program(BROJ_RPMBUILD rpmbuild)
+    if(BROJ_RPMBUILD)
+        list(APPEND CPACK_GENERATOR RPM)
+    else()
+        message(STATUS "broj: no rpmbuild (Debian's rpm), so no RPM package")
     endif()
     set(CPACK_PACKAGE_FILE_NAME broj-${PROJECT_VERSION}-linux-${deb_arch})
 
@@ -96,7 +106,13 @@ else()
 %define clamp_mtime_to_source_date_epoch 1
 %define _build_id_links none
 %define __os_install_post %{nil}")
+    # CPack makes an RPM relocatable when either setting says so, and the
+    # generic one is on unless it is set.
+    set(CPACK_PACKAGE_RELOCATABLE OFF)
     set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+    # Without one of its own, CPack gives the RPM a changelog of its own.
+    file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${BROJ_RPM_CHANGELOG}")
+    set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
     set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/broj/LICENSE")
     # The system's own directories, which its filesystem package owns.
     set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
