@@ -7,10 +7,13 @@ set(root ${top}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(debian ${CPACK_BROJ_SOURCE_DIR}/packaging/debian)
 include(${CMAKE_CURRENT_LIST_DIR}/static-parts.cmake)
 
-# Every time stamp is the release's, unless the caller has chosen one.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_BROJ_EPOCH})
+# Every time stamp is the release's, as the man page's date and the source
+# tarball's are: a package dated otherwise could not be made again.
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL CPACK_BROJ_EPOCH)
+    message(WARNING "broj: SOURCE_DATE_EPOCH is $ENV{SOURCE_DATE_EPOCH}, but the "
+        "package takes the changelog's time, ${CPACK_BROJ_EPOCH}")
 endif()
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_BROJ_EPOCH})
 
 if(NOT CPACK_GENERATOR STREQUAL ZIP)
     # Debian's and Fedora's strip drop the compiler's notes too.
