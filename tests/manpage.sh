@@ -7,11 +7,17 @@
 # that the page has the sections a reader looks for, that its footer names
 # VERSION, and that its examples are what BROJ, run by EMULATOR (empty for
 # none), prints.  Exits 77 (skipped) where groff, a man that takes
-# --warnings (man-db's) or /dev/full is missing.
+# --warnings (man-db's), the emulator or /dev/full is missing.
 
 page=$1 version=$2 emulator=$3 broj=$4
 if ! command -v groff >/dev/null || ! man --help 2>&1 | grep -q -- --warnings; then
     echo "SKIP: needs groff and man-db's man"
+    exit 77
+fi
+# shellcheck disable=SC2086 # the emulator's words
+set -- $emulator
+if [ $# -gt 0 ] && ! command -v "$1" >/dev/null; then
+    echo "SKIP: no $1 to run $broj"
     exit 77
 fi
 [ -c /dev/full ] || {
