@@ -9,4 +9,8 @@ if [ -z "$1" ] || ! command -v "$1" >/dev/null; then
     exit 77
 fi
 rm -rf "$WINEPREFIX"
-"$1" wineboot --init
+# Wine 9 and later look for a Wayland display, and say so when there is
+# none; broj needs no display, and the cases that empty the environment
+# take the prefix's settings only.
+"$1" wineboot --init &&
+    "$1" reg add 'HKCU\Software\Wine\DllOverrides' /v winewayland.drv /d '' /f >/dev/null
