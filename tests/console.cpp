@@ -45,7 +45,8 @@ int version(const wchar_t *exe)
         return 1;
     struct Translation {
         WORD language, codepage;
-    } * translation;
+    };
+    Translation *translation;
     UINT length;
     if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
                         reinterpret_cast<void **>(&translation), &length) ||
