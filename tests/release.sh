@@ -27,6 +27,7 @@ owner                ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, no
 mode                 ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
 dated                ^broj_@V@_amd64\.deb: .* is dated
 source-no-tests      ^broj-@V@\.tar\.gz does not hold the files|^[<>] broj-@V@/tests/
+source-ustar         ^broj-@V@\.tar\.gz is not in GNU tar's format$
 built-using-binaries ^broj_@V@_amd64\.deb: its Built-Using (names the binary package|names no)
 exe-version          ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
 exe-elevated         ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
@@ -107,8 +108,9 @@ overwrite() {
     }
     source-no-tests() {
         fix=(rm -r "$scratch/tree/broj-$version/tests")
-        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu
     }
+    source-ustar() { retar "broj-$version.tar.gz" --mode=u=rwX,go=rX; }
     built-using-binaries() {
         dpkg-deb --raw-extract "broj_${version}_amd64.deb" "$scratch/deb"
         # The binary packages that hold the static libraries, not their sources.
