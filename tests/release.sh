@@ -51,8 +51,14 @@ retar() {
     local archive=$1
     shift
     "${fix[@]}"
+    # The source tarball holds files only, the packages' folders too.
+    local depth=(-mindepth 1 -maxdepth 1) entries
+    if [[ $archive == "broj-$version.tar.gz" ]]; then
+        depth=(-type f)
+    fi
+    mapfile -t entries < <(cd "$scratch/tree" && find . "${depth[@]}" -printf '%P\n')
     (cd "$scratch/tree" && tar --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner \
-        --mtime=@"$epoch" "$@" -- *) | gzip -9n >"$archive"
+        --mtime=@"$epoch" "$@" -- "${entries[@]}") | gzip -9n >"$archive"
 }
 fix=(true)
 # in_zip COMMAND...: runs COMMAND in the unpacked zip, and zips it again.
