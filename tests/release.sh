@@ -4,7 +4,8 @@
 # The release check's own test: plants each fault of the table below, one
 # at a time, in a copy of the good release in DIST, with SHA256SUMS made
 # again unless the fault is in the sums, and expects `packaging/release
-# --check` to fail, naming that fault and no other.  The unplanted copy
+# --check` to fail, naming that fault and no other but, where a package
+# is planted, that the repository holds another.  The unplanted copy
 # must pass.  With PLANTs, only those.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,14 +26,18 @@ float-abi            ^broj-@V@-linux-armel\.tar\.gz: bin/broj does not have the 
 dynamic              ^broj-@V@-linux-amd64\.tar\.gz: bin/broj is not linked statically$
 owner                ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
 mode                 ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
-dated                ^broj_@V@_amd64\.deb: .* is dated
+dated                ^broj_@V@_amd64\.deb: .* is dated|^apt: pool/main/b/broj/broj_@V@_amd64\.deb is not
 source-no-tests      ^broj-@V@\.tar\.gz does not hold the files|^[<>] broj-@V@/tests/
 source-ustar         ^broj-@V@\.tar\.gz is not in GNU tar's format$
-built-using-binaries ^broj_@V@_amd64\.deb: its Built-Using (names the binary package|names no)
+built-using-binaries ^broj_@V@_amd64\.deb: its Built-Using (names the binary package|names no)|^apt: pool/main/b/broj/broj_@V@_amd64\.deb is not
 exe-version          ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
 exe-elevated         ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
 exe-manifest-broken  ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
 zip-readme-lf        ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
+apt-other-deb        ^apt: pool/main/b/broj/broj_@V@_s390x\.deb is not broj_@V@_s390x\.deb$
+apt-packages-changed ^apt: Release: .*main/binary-amd64/Packages: FAILED|^apt: Release: sha256sum: WARNING
+rpm-other-payload    ^rpm: broj-@V@-1\.s390x\.rpm does not hold what
+rpm-primary-changed  ^rpm: repodata/.*primary\.xml\.gz does not have the sum
 EOF
 }
 
@@ -138,6 +143,15 @@ overwrite() {
     }
     exe-manifest-broken() { in_zip overwrite broj.exe '</security>' '</securitx>'; }
     zip-readme-lf() { in_zip sed -i 's/\r$//' README.txt; }
+    apt-other-deb() { cp "broj_${version}_riscv64.deb" "apt/pool/main/b/broj/broj_${version}_s390x.deb"; }
+    apt-packages-changed() { echo >>apt/dists/stable/main/binary-amd64/Packages; }
+    rpm-other-payload() { cp "rpm/broj-$version-1.riscv64.rpm" "rpm/broj-$version-1.s390x.rpm"; }
+    rpm-primary-changed() {
+        local primary
+        primary=$(find rpm/repodata -name '*primary.xml.gz')
+        gzip -dc "$primary" | sed 's/<summary>/<summary>A /' | gzip -9n >"$scratch/primary" &&
+            cat "$scratch/primary" >"$primary"
+    }
 }
 
 # try PLANT: plants PLANT in a copy of its own, and says whether the check
@@ -151,9 +165,11 @@ try() {
     scratch=$copy
     (cd "$copy/dist" && "$plant") || { echo "FAIL $plant: could not plant it"; return 1; }
     if [[ $plant != sums-* ]]; then
+        # The sums, as the release writes them, of all but themselves, their
+        # signature and its key.
         # shellcheck disable=SC2094 # SHA256SUMS is left out of what is summed
-        (cd "$copy/dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' |
-            LC_ALL=C sort | xargs sha256sum -- >SHA256SUMS)
+        (cd "$copy/dist" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' \
+            ! -name broj-archive-keyring.gpg -printf '%f\n' | LC_ALL=C sort | xargs sha256sum -- >SHA256SUMS)
     fi
     "$source/packaging/release" --check "$copy/dist" >/dev/null 2>"$copy/faults" || status=$?
     # The lines that name a fault, without the prefix and the closing count.
