@@ -113,6 +113,11 @@ else()
     # generic one is on unless it is set.
     set(CPACK_PACKAGE_RELOCATABLE OFF)
     set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+    if(CPACK_BROJ_STATIC)
+        # A static PIE has a hash table for the symbols it relocates itself
+        # by, for which rpm would require a loader that it never calls.
+        set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+    endif()
     # Without one of its own, CPack gives the RPM a changelog of its own.
     file(WRITE ${PROJECT_BINARY_DIR}/rpm-changelog "${BROJ_RPM_CHANGELOG}")
     set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
