@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# usage: tests/root.sh make RELEASE ROOT
+#        tests/root.sh run ROOT COMMAND...
+#
+# make: makes in ROOT a Debian RELEASE (trixie, say) of apt and what it
+# needs, from the archive that this machine's apt already uses, with
+# mmdebstrap.  run: runs COMMAND in ROOT as root, with this machine's
+# devices, in a mount namespace of its own that takes its mounts away
+# with it, and in an environment of its own.  Both need root.
+set -euo pipefail
+
+case ${1:-} in
+make)
+    wanted=$2 root=$3
+    # The machine's own release, and the lines of its archive for it.
+    # shellcheck source=/dev/null # the machine's
+    release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    sources=$(apt-cache policy | awk -v release="$release" -v wanted="$wanted" \
+        -v architecture="$(dpkg --print-architecture)" '
+        $3 ~ "^" release "(-[a-z]+)?/main$" && $4 == architecture {
+            sub("^" release, wanted, $3)
+            sub("/main$", "", $3)
+            print "deb", $2, $3, "main"
+        }')
+    grep -q " $wanted main$" <<<"$sources" || {
+        echo "tests/root.sh: this machine's apt names no Debian archive to make $wanted from" >&2
+        exit 1
+    }
+    # mmdebstrap takes a file by its name, and a .list for one-line entries.
+    list=$(mktemp --suffix=.list)
+    trap 'rm -f "$list"' EXIT
+    printf '%s\n' "$sources" >"$list"
+    mmdebstrap --quiet --variant=apt "$wanted" "$root" "$list"
+    ;;
+run)
+    # shellcheck disable=SC2016 # the words of the script, for its shell
+    exec unshare --mount --fork -- bash -c '
+        root=$1
+        shift
+        mount --rbind /dev "$root/dev" && mount --rbind /sys "$root/sys" &&
+            mount -t proc proc "$root/proc" && mount -t tmpfs tmpfs "$root/tmp" &&
+            cp /etc/resolv.conf "$root/etc/" &&
+            exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
+    ' _ "${@:2}"
+    ;;
+*)
+    echo "usage: tests/root.sh make RELEASE ROOT | run ROOT COMMAND..." >&2
+    exit 99
+    ;;
+esac
