@@ -16,6 +16,22 @@ if(CPACK_GENERATOR STREQUAL DEB)
     file(COPY ${top}/usr DESTINATION ${tree})
     execute_process(COMMAND dpkg-deb --control ${CPACK_PACKAGE_FILES} ${tree}/DEBIAN
         COMMAND_ERROR_IS_FATAL ANY)
+    # Installed-Size as dpkg-gencontrol counts it, in KiB: each file's size
+    # rounded up, and one for each folder.  Newer CPacks add the folders'
+    # own sizes, which differ from one file system to the next.
+    file(GLOB_RECURSE entries LIST_DIRECTORIES true ${tree}/usr/*)
+    set(size 1)
+    foreach(entry IN LISTS entries)
+        if(IS_DIRECTORY ${entry} OR IS_SYMLINK ${entry})
+            math(EXPR size "${size} + 1")
+        else()
+            file(SIZE ${entry} bytes)
+            math(EXPR size "${size} + (${bytes} + 1023) / 1024")
+        endif()
+    endforeach()
+    file(READ ${tree}/DEBIAN/control control)
+    string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${size}\n" control "${control}")
+    file(WRITE ${tree}/DEBIAN/control "${control}")
     if(CPACK_BROJ_STATIC)
         # Debian names the sources of what a static binary holds.
         broj_static_parts(packages libc.a libstdc++.a libgcc.a libgcc_eh.a)
