@@ -4,9 +4,11 @@
 #
 # make: makes in ROOT a Debian RELEASE (trixie, say) of apt and what it
 # needs, from the archive that this machine's apt already uses, with
-# mmdebstrap.  run: runs COMMAND in ROOT as root, with this machine's
-# devices, in a mount namespace of its own that takes its mounts away
-# with it, and in an environment of its own.  Both need root.
+# mmdebstrap, and fails unless the root's apt has the indexes of RELEASE
+# and of its security and updates suites.  run: runs COMMAND in ROOT as
+# root, with this machine's devices, in a mount namespace of its own that
+# takes its mounts away with it, and in an environment of its own.  Both
+# need root.
 set -euo pipefail
 
 case ${1:-} in
@@ -30,7 +32,21 @@ make)
     list=$(mktemp --suffix=.list)
     trap 'rm -f "$list"' EXIT
     printf '%s\n' "$sources" >"$list"
-    mmdebstrap --quiet --variant=apt "$wanted" "$root" "$list"
+    # It keeps the indexes, for the root's apt to say which suites it has.
+    mmdebstrap --quiet --variant=apt --skip=cleanup/apt/lists "$wanted" "$root" "$list"
+    # Without its security and updates suites a root has only what the
+    # release first came with; the root's own apt names the suites whose
+    # signed Release it has.
+    # shellcheck disable=SC2016 # apt's field
+    have=$("$0" run "$root" apt-get indextargets --format '$(CODENAME)')
+    missing=()
+    for suite in "$wanted" "$wanted-security" "$wanted-updates"; do
+        grep -qxF "$suite" <<<"$have" || missing+=("$suite")
+    done
+    ((${#missing[@]} == 0)) || {
+        echo "tests/root.sh: the root in $root has no index of ${missing[*]}" >&2
+        exit 1
+    }
     ;;
 run)
     # shellcheck disable=SC2016 # the words of the script, for its shell
