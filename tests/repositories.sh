@@ -4,63 +4,83 @@
 # Installs broj from the repositories of the release in DIST, signed with
 # KEYID of the keyring that GNUPGHOME names, as their users would: the
 # README's apt line and dnf .repo file, pointed at the repositories served
-# from a folder.  apt, in a Debian root of its own, installs broj, runs it
-# and purges it, and refuses a Release changed after it was signed; dnf,
-# in a root of its own, installs, runs and removes it.  Then the next
-# release, signed with the same key and served in the same folder, must
-# come with apt-get upgrade and dnf upgrade.  Needs root, mmdebstrap and
-# dnf.
+# over HTTP on the loopback.  apt, in a Debian root of its own, installs
+# broj, runs it and purges it, and refuses a Release changed after it was
+# signed; dnf, in a root of its own, installs, runs and removes it.  Then
+# the next release, signed with the same key and served in the same
+# place, must come with apt-get upgrade and dnf upgrade.  Needs root,
+# mmdebstrap, dnf and python3.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(realpath -- "$1")
 key=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# apt's own user reaches into it in the Debian root.
-chmod a+x "$tmp"
-read -r version _ < <(cmake -P "$source/packaging/changelog.cmake")
-keyring=$dist/broj-archive-keyring.gpg
-
 fail() {
     echo "tests/repositories.sh: $*" >&2
     exit 1
 }
+tmp=$(mktemp -d)
+server=''
+cleanup() {
+    if [[ -n $server ]]; then
+        kill "$server" || :
+        wait "$server" || :
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+read -r version _ < <(cmake -P "$source/packaging/changelog.cmake")
+keyring=$dist/broj-archive-keyring.gpg
 # plain BROJ: the driver's plain case on an installed BROJ.
 plain() {
     (cd "$tmp" && sh "$source/tests/broj.sh" "$1" plain)
 }
 
+# Over file: apt reads the uncompressed index, and over HTTP the
+# compressed one, as from any real server.  The server takes a free port
+# of the kernel's choosing, and says which once it listens.
 served=$tmp/served
 mkdir "$served"
-cp -a "$dist/apt" "$dist/rpm" "$served/"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$served" 0 >"$tmp/server.out" 2>"$tmp/server.log" &
+server=$!
+port=''
+while [[ -z $port ]]; do
+    kill -0 "$server" 2>/dev/null || fail "python3's http.server did not start: $(cat "$tmp/server.log")"
+    sleep 0.1
+    port=$(sed -n 's|^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*|\1|p' "$tmp/server.out")
+done
+url=http://127.0.0.1:$port
+# serve DIST: serves the repositories of the release in DIST.
+serve() {
+    rm -rf "$served/apt" "$served/rpm" && cp -a "$1/apt" "$1/rpm" "$served/"
+}
+serve "$dist"
 
 # apt, in a root of the machine's own release.
 root=$tmp/apt-root
 # shellcheck source=/dev/null # the machine's
 "$source/tests/root.sh" make "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root"
-# serve: puts what is served where the root's apt finds it.
-serve() {
-    rm -rf "$root/srv/broj" && mkdir -p "$root/srv/broj" && cp -a "$served/apt" "$root/srv/broj/"
-}
-serve
 install -m 644 "$keyring" "$root/usr/share/keyrings/"
-sed -n "s|^    echo '\(deb \[signed-by=.*\) https://example.org/broj/apt stable main'.*|\1 file:/srv/broj/apt stable main|p" \
+sed -n "s|^    echo '\(deb \[signed-by=.*\) https://example.org/broj/apt stable main'.*|\1 $url/apt stable main|p" \
     "$source/README.md" >"$root/etc/apt/sources.list.d/broj.list"
 grep -q stable "$root/etc/apt/sources.list.d/broj.list" || fail "the README has no apt line for the repository"
-apt_get() { "$source/tests/root.sh" run "$root" apt-get -qq -o DPkg::Lock::Timeout=300 "$@"; }
+root_run() { "$source/tests/root.sh" run "$root" "$@"; }
+apt_get() { root_run apt-get -qq -o DPkg::Lock::Timeout=300 "$@"; }
 apt_get update
+architecture=$(root_run dpkg --print-architecture)
+grep -Eq "\"GET /apt/dists/stable/main/binary-$architecture/[^ ]+ HTTP/[0-9.]+\" 200 " "$tmp/server.log" ||
+    fail "apt-get update fetched no index of $architecture from $url"
 apt_get install -y broj >/dev/null
 plain "$root/usr/bin/broj"
 apt_get purge -y broj >/dev/null
 [[ ! -e $root/usr/bin/broj ]] || fail "apt-get purge broj left /usr/bin/broj"
-sed -i 's/^Label: broj$/Label: broj, changed/' "$root/srv/broj/apt/dists/stable/Release" \
-    "$root/srv/broj/apt/dists/stable/InRelease"
+sed -i 's/^Label: broj$/Label: broj, changed/' "$served/apt/dists/stable/Release" \
+    "$served/apt/dists/stable/InRelease"
 # apt keeps the indexes it had, and only warns, unless warnings are errors.
 if apt_get update --error-on=any 2>/dev/null ||
-    grep -qs 'broj, changed' "$root"/var/lib/apt/lists/*_srv_broj_apt_dists_stable_*Release; then
+    grep -qs 'broj, changed' "$root"/var/lib/apt/lists/127.0.0.1*_apt_dists_stable_*Release; then
     fail "apt-get update takes a Release changed after it was signed"
 fi
-serve
+serve "$dist"
 apt_get update
 apt_get install -y broj >/dev/null
 
@@ -68,7 +88,7 @@ apt_get install -y broj >/dev/null
 repos=$tmp/repos.d
 mkdir "$repos"
 sed -n '/^    \[broj\]$/,/^$/s/^    //p' "$source/README.md" |
-    sed "s|^baseurl=.*|baseurl=file://$served/rpm|; s|^gpgkey=.*|gpgkey=file://$keyring|" >"$repos/broj.repo"
+    sed "s|^baseurl=.*|baseurl=$url/rpm|; s|^gpgkey=.*|gpgkey=file://$keyring|" >"$repos/broj.repo"
 grep -qx 'repo_gpgcheck=1' "$repos/broj.repo" || fail "the README has no dnf repository with repo_gpgcheck=1"
 grep -qx 'gpgcheck=1' "$repos/broj.repo" || fail "the README has no dnf repository with gpgcheck=1"
 dnf_root() {
@@ -96,13 +116,11 @@ git clone -q "$source" "$tmp/next"
     git -c user.name=broj -c user.email=broj@example.org commit -qam "broj $next"
     packaging/release --sign "$key" default >/dev/null
 )
-rm -rf "$served/apt" "$served/rpm"
-cp -a "$tmp/next/dist/apt" "$tmp/next/dist/rpm" "$served/"
-serve
+serve "$tmp/next/dist"
 apt_get update
 apt_get upgrade -y >/dev/null
 # shellcheck disable=SC2016 # dpkg-query's field
-upgraded=$("$source/tests/root.sh" run "$root" dpkg-query -W -f '${Version}' broj)
+upgraded=$(root_run dpkg-query -W -f '${Version}' broj)
 [[ $upgraded == "$next" ]] || fail "apt-get upgrade left broj $upgraded, not $next"
 dnf_root --refresh upgrade broj
 upgraded=$(rpm --root "$tmp/dnf-root" -q --qf '%{VERSION}' broj)
