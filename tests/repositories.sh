@@ -5,11 +5,12 @@
 # KEYID of the keyring that GNUPGHOME names, as their users would: the
 # README's apt line and dnf .repo file, pointed at the repositories served
 # over HTTP on the loopback.  apt, in a Debian root of its own, installs
-# broj, runs it and purges it, and refuses a Release changed after it was
-# signed; dnf, in a root of its own, installs, runs and removes it.  Then
-# the next release, signed with the same key and served in the same
-# place, must come with apt-get upgrade and dnf upgrade.  Needs root,
-# mmdebstrap, dnf and python3.
+# broj, runs it and purges it, does the same with the arm64 package under
+# qemu, and refuses a Release changed after it was signed; dnf, in a root
+# of its own, installs, runs and removes it.  Then the next release,
+# signed with the same key and served in the same place, must come with
+# apt-get upgrade and dnf upgrade.  Needs root, mmdebstrap, dnf, python3
+# and qemu-aarch64.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(realpath -- "$1")
@@ -18,6 +19,7 @@ fail() {
     echo "tests/repositories.sh: $*" >&2
     exit 1
 }
+command -v qemu-aarch64 >/dev/null || fail "there is no qemu-aarch64 to run the arm64 package with"
 tmp=$(mktemp -d)
 server=''
 cleanup() {
@@ -30,9 +32,9 @@ cleanup() {
 trap cleanup EXIT
 read -r version _ < <(cmake -P "$source/packaging/changelog.cmake")
 keyring=$dist/broj-archive-keyring.gpg
-# plain BROJ: the driver's plain case on an installed BROJ.
+# plain BROJ [EMULATOR]: the driver's plain case on an installed BROJ.
 plain() {
-    (cd "$tmp" && sh "$source/tests/broj.sh" "$1" plain)
+    (cd "$tmp" && sh "$source/tests/broj.sh" ${2:+--emulator "$2"} "$1" plain)
 }
 
 # Over file: apt reads the uncompressed index, and over HTTP the
@@ -73,6 +75,17 @@ apt_get install -y broj >/dev/null
 plain "$root/usr/bin/broj"
 apt_get purge -y broj >/dev/null
 [[ ! -e $root/usr/bin/broj ]] || fail "apt-get purge broj left /usr/bin/broj"
+
+# Another architecture's package, run with the root's own libraries under
+# qemu, and purged with its architecture.
+root_run dpkg --add-architecture arm64
+apt_get update
+apt_get install -y broj:arm64 >/dev/null
+plain "$root/usr/bin/broj" "qemu-aarch64 -L $root"
+apt_get purge -y broj:arm64 >/dev/null
+[[ ! -e $root/usr/bin/broj ]] || fail "apt-get purge broj:arm64 left /usr/bin/broj"
+root_run dpkg --remove-architecture arm64
+
 sed -i 's/^Label: broj$/Label: broj, changed/' "$served/apt/dists/stable/Release" \
     "$served/apt/dists/stable/InRelease"
 # apt keeps the indexes it had, and only warns, unless warnings are errors.
