@@ -6,8 +6,13 @@
 # is also the RPM's changelog, as BROJ_RPM_CHANGELOG.
 #
 # Run as `cmake -P packaging/changelog.cmake`, it prints "VERSION EPOCH"
-# of that entry, for scripts.
-set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
+# of that entry, for scripts; there -DBROJ_CHANGELOG=FILE reads FILE
+# instead, as the test of the dates does.
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED BROJ_CHANGELOG)
+    set(changelog ${BROJ_CHANGELOG})
+else()
+    set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
+endif()
 file(READ ${changelog} text)
 # The latest entry: its heading, its changes, and its trailer, which names
 # who made it and when.
