@@ -1,61 +1,211 @@
 #!/usr/bin/env bash
-# usage: tests/release.sh DIST [PLANT...]
+# usage: tests/release.sh DIST KEYID [PLANT...]
 #
-# The release check's own test: plants each fault of the table below, one
-# at a time, in a copy of the good release in DIST, with SHA256SUMS made
-# again unless the fault is in the sums, and expects `packaging/release
-# --check` to fail, naming that fault and no other but, where a package
-# is planted, that the repository holds another.  The unplanted copy
-# must pass.  With PLANTs, only those.
+# The release check's own test.  DIST is a good release, signed with
+# KEYID of the keyring that GNUPGHOME names.  Each fault of the table
+# below is planted, one at a time, in a copy of DIST, and made consistent
+# as a faulty release script would make it: the packages published again,
+# the sums written again and everything signed again, so that no other
+# comparison catches it first.  `packaging/release --check` must then
+# fail, naming that fault and no other.  The unplanted copy must pass.
+# The check is given DIST's key as the user's own, with --keyring before
+# DIR or after it in turn, for the plants whose KEY column says so.  With
+# PLANTs, only those.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(realpath -- "$1")
-shift
+key=$2
+shift 2
 
-# A plant's name, then what each fault that the check names must say, as
-# an extended regular expression; the function of the same name plants it.
+# A plant's name; K where the check is given the key, - where it is not
+# (a file missing from the release is then named once, not also as a
+# signature that fails); and what each fault that the check names must
+# say, as an extended regular expression.  The function of the same name
+# plants it.
 table() {
-    cat <<'EOF'
-none                 -
-missing              ^broj_@V@_s390x\.deb is missing$
-stray                ^notes\.txt is not part of a release$
-sums-partial         ^SHA256SUMS does not list broj-
-sums-wrong           ^SHA256SUMS: .*(FAILED|WARNING)
-machine              ^broj-@V@-linux-s390x\.tar\.gz: bin/broj is (not ELF64|not big endian|not for IBM S/390)
-float-abi            ^broj-@V@-linux-armel\.tar\.gz: bin/broj does not have the soft-float ABI
-dynamic              ^broj-@V@-linux-amd64\.tar\.gz: bin/broj is not linked statically$
-owner                ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
-mode                 ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
-dated                ^broj_@V@_amd64\.deb: .* is dated|^apt: pool/main/b/broj/broj_@V@_amd64\.deb is not
-source-no-tests      ^broj-@V@\.tar\.gz does not hold the files|^[<>] broj-@V@/tests/
-source-ustar         ^broj-@V@\.tar\.gz is not in GNU tar's format$
-built-using-binaries ^broj_@V@_amd64\.deb: its Built-Using (names the binary package|names no)|^apt: pool/main/b/broj/broj_@V@_amd64\.deb is not
-exe-version          ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
-exe-elevated         ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
-exe-manifest-broken  ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
-zip-readme-lf        ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
-apt-other-deb        ^apt: pool/main/b/broj/broj_@V@_s390x\.deb is not broj_@V@_s390x\.deb$
-apt-packages-changed ^apt: Release: .*main/binary-amd64/Packages: FAILED|^apt: Release: sha256sum: WARNING
-rpm-other-payload    ^rpm: broj-@V@-1\.s390x\.rpm does not hold what
-rpm-primary-changed  ^rpm: repodata/.*primary\.xml\.gz does not have the sum
-EOF
+    cat <<'EOF_TABLE'
+none                    K ^$
+none-no-key             - ^$
+missing                 K ^broj_@V@_s390x\.deb is missing$
+stray                   K ^notes\.txt is not part of a release$
+sums-partial            K ^SHA256SUMS does not list broj-
+sums-extra              K ^SHA256SUMS lists notes\.txt, which is not in the release$
+sums-twice              K ^SHA256SUMS lists broj-@V@\.tar\.gz more than once$
+sums-line               K ^SHA256SUMS has a line that is not a sum of a file: 0+ +\.\./notes\.txt$
+sums-wrong              K ^SHA256SUMS: .*(FAILED|WARNING)
+not-elf                 K ^broj(_@V@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
+elf-class               K ^broj(_@V@_mips64el\.deb: /usr|-@V@-1\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
+machine                 K ^broj(_@V@_s390x\.deb: /usr|-@V@-1\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
+float-abi               K ^broj(_@V@_armel\.deb: /usr|-@V@-1\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
+dynamic                 K ^broj(_@V@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
+other-binary            K ^the \.deb, the \.rpm and the \.tar\.gz of amd64 do not hold the same bin/broj$
+tarball-owner           K ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
+tarball-mode            K ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
+tarball-dated           K ^broj-@V@-linux-amd64\.tar\.gz: .* is dated
+tarball-outside         K ^broj-@V@-linux-amd64\.tar\.gz holds files outside broj-@V@-linux-amd64/: notes\.txt$
+tarball-licence-empty   K ^broj-@V@-linux-amd64\.tar\.gz: LICENSE is missing or empty$
+tarball-no-man          K ^broj-@V@-linux-amd64\.tar\.gz: no man page$
+tarball-man-warning     K ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
+deb-version             K ^broj_@V@_amd64\.deb: its Version is 1\.0\.0\.1, not @V@$
+deb-copyright-empty     K ^broj_@V@_amd64\.deb: copyright is missing or empty$
+deb-man-warning         K ^broj_@V@_amd64\.deb: its man page does not render without warnings
+deb-md5sums-wrong       K ^broj_@V@_amd64\.deb: md5sums: .*(FAILED|WARNING)
+deb-no-md5sums          K ^broj_@V@_amd64\.deb: no md5sums$
+deb-md5sums-partial     K ^broj_@V@_amd64\.deb: md5sums does not list /usr/bin/broj$
+deb-ar-dated            K ^broj_@V@_amd64\.deb: ar: .* is dated
+deb-control-dated       K ^broj_@V@_amd64\.deb: control: .* is dated
+deb-data-dated          K ^broj_@V@_amd64\.deb: \./usr/bin/broj is dated
+built-using-form        K ^broj_@V@_amd64\.deb: its Built-Using is not a list of sources with versions
+built-using-no-gcc      K ^broj_@V@_amd64\.deb: its Built-Using names no GCC
+built-using-no-libc     K ^broj_@V@_amd64\.deb: its Built-Using names no C library
+built-using-binaries    K ^broj_@V@_amd64\.deb: its Built-Using names the binary package libc6-dev, not its source glibc$
+rpm-buildtime           K ^broj-@V@-1\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
+rpm-requires            K ^broj-@V@-1\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
+rpm-relocatable         K ^broj-@V@-1\.x86_64\.rpm is relocatable, to /usr
+rpm-no-license-mark     K ^broj-@V@-1\.x86_64\.rpm does not mark /usr/share/licenses/broj/LICENSE as its %license$
+rpm-licence-empty       K ^broj-@V@-1\.x86_64\.rpm: LICENSE is missing or empty$
+rpm-man-warning         K ^broj-@V@-1\.x86_64\.rpm: its man page does not render without warnings
+rpm-changelog           K ^broj-@V@-1\.x86_64\.rpm: its changelog is not broj's latest entry:$
+rpm-mode                K ^broj-@V@-1\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode -rw-rw-r--
+source-no-tests         K ^broj-@V@\.tar\.gz does not hold the files of [0-9a-f]+:$
+source-changed          K ^broj-@V@\.tar\.gz: broj-@V@/README\.md is not the commit's$
+source-mode             K ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode -rw-r--r--
+source-ustar            K ^broj-@V@\.tar\.gz is not in GNU tar's format$
+zip-other-files         K ^broj-@V@-win64\.zip does not hold what it should:$
+zip-dated               K ^broj-@V@-win64\.zip: .* is dated
+zip-readme-lf           K ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
+zip-notices-empty       K ^broj-@V@-win64\.zip: THIRD-PARTY-NOTICES\.txt is missing or empty$
+exe-not-pe              K ^broj-@V@-win64\.zip: broj\.exe is not a PE32\+ program for x86-64$
+exe-no-version          K ^broj-@V@-win64\.zip: broj\.exe has no version information$
+exe-gui                 K ^broj-@V@-win64\.zip: broj\.exe is not a console program$
+exe-dll                 K ^broj-@V@-win64\.zip: broj\.exe needs libgcc\.dll, which Windows does not have$
+exe-version             K ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
+exe-product-version     K ^broj-@V@-win64\.zip: broj\.exe's PRODUCTVERSION is 1\.1\.0\.0, not
+exe-file-type           K ^broj-@V@-win64\.zip: broj\.exe's file type is not an application$
+exe-elevated            K ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
+exe-manifest-broken     K ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
+exe-no-windows-10       K ^broj-@V@-win64\.zip: broj\.exe's manifest does not name Windows 10
+apt-release-missing     - ^apt: dists/stable/Release is missing$
+apt-date                K ^apt: its Release's Date is
+apt-valid-until         K ^apt: its Release is valid only until
+apt-architectures       K ^apt: its Release does not name arm64$
+apt-release-lists-gone  K ^apt: its Release lists main/binary-amd64/Contents, which is missing$
+apt-release-size        K ^apt: its Release gives main/binary-amd64/Packages a size of
+apt-release-sum         K ^apt: Release: main/binary-amd64/Packages: FAILED$|^apt: Release: sha256sum: WARNING
+apt-release-unlisted    K ^apt: its Release does not list main/binary-arm64/Packages(\.gz)?$
+apt-packages-missing    K ^apt: main/binary-s390x/Packages is missing$
+apt-gz-missing          K ^apt: main/binary-s390x/Packages\.gz is missing$
+apt-gz-stale            K ^apt: main/binary-amd64/Packages\.gz is not main/binary-amd64/Packages$
+apt-unlisted-deb        K ^apt: main/binary-s390x/Packages does not list pool/main/b/broj/broj_@V@_s390x\.deb$
+apt-pool-missing        K ^apt: main/binary-s390x/Packages lists pool/main/b/broj/broj_@V@_s390x\.deb, which is missing$
+apt-size                K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another Size$
+apt-sha256              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another SHA256$
+apt-md5sum              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another MD5sum$
+apt-version             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another Version than its own$
+apt-depends             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb Depends: libc6$
+apt-other-deb           K ^apt: pool/main/b/broj/broj_@V@_s390x\.deb is not broj_@V@_s390x\.deb$
+rpm-repomd-missing      - ^rpm: repodata/repomd\.xml is missing$
+rpm-repomd-broken       - ^rpm: repodata/repomd\.xml is not well-formed XML$
+rpm-repomd-lists-gone   K ^rpm: repomd\.xml lists repodata/.*-filelists\.xml\.gz, which is missing$
+rpm-repomd-sum          K ^rpm: repodata/.*primary\.xml\.gz does not have the sum
+rpm-no-primary          K ^rpm: repomd\.xml names no primary\.xml that is there$
+rpm-unlisted            K ^rpm: its primary\.xml does not list broj-@V@-1\.s390x\.rpm$
+rpm-missing             K ^rpm: broj-@V@-1\.s390x\.rpm is missing$
+rpm-primary-checksum    K ^rpm: its primary\.xml gives broj-@V@-1\.[a-z0-9_]+\.rpm another checksum$
+rpm-other-payload       K ^rpm: broj-@V@-1\.s390x\.rpm does not hold what
+key-none                - ^broj-archive-keyring\.gpg holds no key$
+key-other               K ^broj-archive-keyring\.gpg is not the key of
+key-secret              K ^broj-archive-keyring\.gpg holds a secret key
+signed-sums-other-key   K ^SHA256SUMS is not signed with a key of
+signed-inrelease-other-key K ^apt: InRelease is not signed with a key of
+signed-release-other-key K ^apt: Release is not signed with a key of
+signed-release-gpg-missing K ^apt: Release is not signed: apt/dists/stable/Release\.gpg is missing$
+signed-inrelease-other  K ^apt: InRelease does not say what Release says$
+signed-repomd-other-key K ^rpm: repomd\.xml is not signed with a key of
+signed-rpms-unsigned    K ^rpm: broj-@V@-1\.[a-z0-9_]+\.rpm is not signed with a key of
+EOF_TABLE
 }
 
 read -r version epoch < <(cmake -P "$source/packaging/changelog.cmake")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 || {
+    echo "tests/release.sh: no secret key $key in ${GNUPGHOME:-the keyring} to sign the plants with" >&2
+    exit 1
+}
+# The user's own copy of the key, kept apart from what is planted.
+trusted=$tmp/trusted.gpg
+cp "$dist/broj-archive-keyring.gpg" "$trusted"
+# Another key, for the signatures that a user must refuse.
+export GNUPGHOME
+other_home=$tmp/other-gnupg
+mkdir -m 700 "$other_home"
+gpg --homedir "$other_home" --batch --quiet --passphrase '' --quick-gen-key 'not broj <other@example.org>' \
+    ed25519 sign never 2>/dev/null
 
-# The plants' helpers keep their files in $scratch, the plant's own folder.
+# The plants' helpers work in the copy of the release, the current
+# folder, and keep their files in $scratch, the plant's own folder.
 #
+# publish: writes the sums, the repositories and the signatures again
+# from the packages, as the release does.
+publish() {
+    "$source/packaging/publish" --sign "$key" . >/dev/null 2>&1
+}
+# sign OPTION... FILE: signs as the release does, with the key that the
+# OPTIONs name.
+sign() {
+    gpg --batch --yes --quiet "$@" 2>/dev/null
+}
+# resign: signs every signed file again, as it is now.
+resign() {
+    local as=(--local-user "$key")
+    sign "${as[@]}" --armor --detach-sign --output SHA256SUMS.asc SHA256SUMS
+    sign "${as[@]}" --clearsign --output apt/dists/stable/InRelease apt/dists/stable/Release
+    sign "${as[@]}" --armor --detach-sign --output apt/dists/stable/Release.gpg apt/dists/stable/Release
+    sign "${as[@]}" --armor --detach-sign --output rpm/repodata/repomd.xml.asc rpm/repodata/repomd.xml
+}
+# resum: the sums as the release writes them, of all but themselves, their
+# signature and its key, signed again.
+resum() {
+    find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' ! -name broj-archive-keyring.gpg -printf '%f\n' |
+        LC_ALL=C sort | xargs sha256sum -- >"$scratch/sums"
+    mv "$scratch/sums" SHA256SUMS
+    resign
+}
+# rerelease: the apt repository's Release lists its indexes as they are
+# now, signed again.
+rerelease() {
+    local release=apt/dists/stable/Release
+    sed -i '/^SHA256:$/,$d' "$release"
+    {
+        echo "SHA256:"
+        (cd apt/dists/stable && find main -type f | LC_ALL=C sort | while read -r file; do
+            printf ' %s %8d %s\n' "$(sha256sum <"$file" | cut -d' ' -f1)" "$(stat -c %s "$file")" "$file"
+        done)
+    } >>"$release"
+    resign
+}
+# repackages ARCH: the apt index of ARCH compressed again, and Release.
+repackages() {
+    gzip -9nkf "apt/dists/stable/main/binary-$1/Packages"
+    rerelease
+}
+# redata: the dnf repository's metadata made again from rpm/, and signed.
+redata() {
+    createrepo_c --quiet --no-database --general-compress-type=gz --revision "$epoch" \
+        --set-timestamp-to-revision rpm >/dev/null
+    resign
+}
 # retar ARCHIVE TAR-OPTION...: packs ARCHIVE, a .tar.gz, again from
-# $scratch/tree as a release does, with the TAR-OPTIONs last.
+# $scratch/tree after running the command in $fix there, as a release
+# does, with the TAR-OPTIONs last.
 retar() {
     rm -rf "$scratch/tree"
     mkdir "$scratch/tree"
     tar -xzf "$1" -C "$scratch/tree"
     local archive=$1
     shift
-    "${fix[@]}"
+    (cd "$scratch/tree" && "${fix[@]}")
     # The source tarball holds files only, the packages' folders too.
     local depth=(-mindepth 1 -maxdepth 1) entries
     if [[ $archive == "broj-$version.tar.gz" ]]; then
@@ -64,8 +214,56 @@ retar() {
     mapfile -t entries < <(cd "$scratch/tree" && find . "${depth[@]}" -printf '%P\n')
     (cd "$scratch/tree" && tar --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner \
         --mtime=@"$epoch" "$@" -- "${entries[@]}") | gzip -9n >"$archive"
+    fix=(true)
 }
 fix=(true)
+# redeb DEB COMMAND...: builds DEB again as dpkg-deb does, after COMMAND
+# in its unpacked tree, with md5sums that match the tree unless COMMAND
+# writes them, and the release's time unless SOURCE_DATE_EPOCH says other.
+redeb() {
+    local deb=$1 tree=$scratch/deb
+    shift
+    rm -rf "$tree"
+    dpkg-deb --raw-extract "$deb" "$tree"
+    (cd "$tree" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
+        xargs -0 md5sum -- >DEBIAN/md5sums)
+    (cd "$tree" && "$@")
+    find "$tree" -newermt "@$epoch" -exec touch -h -d "@$epoch" {} +
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
+}
+# rerpm RPM ARCH [SPEC-LINE...]: builds RPM again with rpmbuild from its
+# files, after the command in $fix in its unpacked tree, with SPEC-LINEs
+# among its tags and the release's time unless SOURCE_DATE_EPOCH says
+# other.
+rerpm() {
+    local rpm=$1 arch=$2 top=$scratch/rpmbuild
+    shift 2
+    rm -rf "$top" && mkdir -p "$top/tree"
+    (cd "$top/tree" && rpm2cpio "$OLDPWD/$rpm" | cpio --quiet -id && "${fix[@]}")
+    find "$top/tree" -exec touch -h -d "@$epoch" {} +
+    {
+        rpm -qp --nosignature --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nLicense: %{LICENSE}\nSummary: %{SUMMARY}\nURL: %{URL}\n' "$rpm"
+        echo 'AutoReqProv: no'
+        printf '%s\n' "$@"
+        printf '%%description\n%s\n\n' "$(rpm -qp --nosignature --qf '%{DESCRIPTION}' "$rpm")"
+        printf '%%install\ncp -a %s/. %%{buildroot}/\n\n' "$top/tree"
+        echo '%files'
+        echo '/usr/bin/broj'
+        echo '%dir /usr/share/licenses/broj'
+        echo "${license_mark:-%license} /usr/share/licenses/broj/LICENSE"
+        echo '%doc /usr/share/man/man1/broj.1.gz'
+        echo '%changelog'
+        rpm -qp --nosignature --changelog "$rpm" | sed "${changelog_edit:-}"
+    } >"$top/broj.spec"
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bb --quiet --target "$arch" \
+        --define "_topdir $top" --define "_buildhost broj" --define "__os_install_post %{nil}" \
+        --define "debug_package %{nil}" --define "_build_id_links none" \
+        --define "use_source_date_epoch_as_buildtime 1" --define "clamp_mtime_to_source_date_epoch 1" \
+        --define "_rpmfilename $(basename "$rpm")" "$top/broj.spec" >/dev/null 2>&1
+    cp "$top/RPMS/$(basename "$rpm")" "$rpm"
+    fix=(true) license_mark='' changelog_edit=''
+}
+license_mark='' changelog_edit=''
 # in_zip COMMAND...: runs COMMAND in the unpacked zip, and zips it again.
 in_zip() {
     local zip=$PWD/broj-$version-win64.zip
@@ -74,7 +272,7 @@ in_zip() {
     unzip -q "$zip" -d "$scratch/zip"
     (cd "$scratch/zip/broj-$version-win64" && "$@")
     rm "$zip"
-    (cd "$scratch/zip" && find . -exec touch -h -d "@$epoch" {} + &&
+    (cd "$scratch/zip" && find . -exec touch -h -d "@${zip_time:-$epoch}" {} + &&
         find . -type f -printf '%P\n' | LC_ALL=C sort | TZ=UTC0 zip -X -D -q "$zip" -@)
 }
 # overwrite FILE FROM TO: writes TO, padded with spaces to the length of
@@ -85,96 +283,272 @@ overwrite() {
     [[ -n $offset && ${#3} -le ${#2} ]] || return 99
     printf '%-*s' "${#2}" "$3" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
 }
+# at_fixed FILE OFFSET BYTES: writes the printf BYTES at OFFSET from the
+# signature of the fixed version information in the binary FILE.
+at_fixed() {
+    local offset
+    offset=$(LC_ALL=C grep -abo -P "\xbd\x04\xef\xfe" "$1" | head -n 1 | cut -d: -f1)
+    # shellcheck disable=SC2059 # the BYTES are a format
+    printf "$3" | dd of="$1" bs=1 seek=$((offset + $2)) conv=notrunc status=none
+}
+# rpm_name ARCH: RPM's name for the Debian architecture ARCH.
+rpm_name() {
+    case $1 in
+    amd64) echo x86_64 ;; arm64) echo aarch64 ;; armhf) echo armv7hl ;; armel) echo armv5tel ;;
+    i386) echo i686 ;; ppc64el) echo ppc64le ;; *) echo "$1" ;;
+    esac
+}
+# binary ARCH FILE: FILE as bin/broj in each of ARCH's three packages.
+binary() {
+    local arch=$1 file=$2
+    fix=(cp "$file" "broj-$version-linux-$arch/bin/broj")
+    retar "broj-$version-linux-$arch.tar.gz"
+    redeb "broj_${version}_$arch.deb" cp "$file" usr/bin/broj
+    redeb "broj_${version}_$arch.deb" true
+    fix=(cp "$file" usr/bin/broj)
+    rerpm "broj-$version-1.$(rpm_name "$arch").rpm" "$(rpm_name "$arch")"
+}
+# binary_of ARCH: the bin/broj of ARCH's tarball, in $scratch.
+binary_of() {
+    tar -xzf "broj-$version-linux-$1.tar.gz" -C "$scratch" "broj-$version-linux-$1/bin/broj"
+    echo "$scratch/broj-$version-linux-$1/bin/broj"
+}
+# A request that man warns of.
+bad_macro='.in -99i'
+# entry FIELD VALUE: sets FIELD of the amd64 apt index's entry to VALUE.
+entry() {
+    sed -i "s|^$1: .*|$1: $2|" apt/dists/stable/main/binary-amd64/Packages
+}
 
 # shellcheck disable=SC2317,SC2016 # called from the table; dpkg-query's and eval's words
 {
     none() { :; }
-    missing() { rm "broj_${version}_s390x.deb"; }
-    stray() { echo notes >notes.txt; }
-    sums-partial() { grep '\.deb$' SHA256SUMS >sums && mv sums SHA256SUMS; }
-    sums-wrong() { sed -i '1s/^./0/; 1s/^00/11/' SHA256SUMS; }
-    machine() {
-        tar -xzf "broj-$version-linux-riscv64.tar.gz" -C "$scratch" "broj-$version-linux-riscv64/bin/broj"
-        fix=(cp "$scratch/broj-$version-linux-riscv64/bin/broj" "$scratch/tree/broj-$version-linux-s390x/bin/broj")
-        retar "broj-$version-linux-s390x.tar.gz"
+    none-no-key() { :; }
+    missing() { rm "broj_${version}_s390x.deb" && resum; }
+    stray() { echo notes >notes.txt && publish; }
+    sums-partial() { grep '\.deb$' SHA256SUMS >"$scratch/sums" && mv "$scratch/sums" SHA256SUMS && resign; }
+    sums-extra() { echo "$(printf '0%.0s' {1..64})  notes.txt" >>SHA256SUMS && resign; }
+    sums-twice() {
+        local line
+        line=$(grep "  broj-$version\.tar\.gz$" SHA256SUMS) && echo "$line" >>SHA256SUMS && resign
     }
-    float-abi() {
-        tar -xzf "broj-$version-linux-armhf.tar.gz" -C "$scratch" "broj-$version-linux-armhf/bin/broj"
-        fix=(cp "$scratch/broj-$version-linux-armhf/bin/broj" "$scratch/tree/broj-$version-linux-armel/bin/broj")
-        retar "broj-$version-linux-armel.tar.gz"
+    sums-line() { echo "$(printf '0%.0s' {1..64})  ../notes.txt" >>SHA256SUMS && resign; }
+    sums-wrong() { sed -i '1s/^./0/; 1s/^00/11/' SHA256SUMS && resign; }
+    not-elf() { echo 'echo U varijabli broj pohranjena je vrijednost: 52' >"$scratch/broj" && binary amd64 "$scratch/broj" && publish; }
+    elf-class() { binary mips64el "$(binary_of mipsel)" && publish; }
+    machine() { binary s390x "$(binary_of riscv64)" && publish; }
+    float-abi() { binary armel "$(binary_of armhf)" && publish; }
+    dynamic() { binary amd64 /bin/true && publish; }
+    other-binary() {
+        fix=(overwrite "broj-$version-linux-amd64/bin/broj" 'U varijabli' 'U varijablI')
+        retar "broj-$version-linux-amd64.tar.gz" && publish
     }
-    dynamic() {
-        fix=(cp /bin/true "$scratch/tree/broj-$version-linux-amd64/bin/broj")
-        retar "broj-$version-linux-amd64.tar.gz"
+    tarball-owner() { retar "broj-$version-linux-amd64.tar.gz" --owner=1000 --group=1000 && publish; }
+    tarball-mode() {
+        fix=(chmod 664 "broj-$version-linux-amd64/LICENSE")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
     }
-    owner() { retar "broj-$version-linux-amd64.tar.gz" --owner=1000 --group=1000; }
-    mode() {
-        fix=(chmod 664 "$scratch/tree/broj-$version-linux-amd64/LICENSE")
-        retar "broj-$version-linux-amd64.tar.gz"
+    tarball-dated() { retar "broj-$version-linux-amd64.tar.gz" --mtime=@$((epoch + 86400)) && publish; }
+    tarball-outside() {
+        fix=(touch notes.txt)
+        retar "broj-$version-linux-amd64.tar.gz" && publish
     }
-    dated() {
-        dpkg-deb --raw-extract "broj_${version}_amd64.deb" "$scratch/deb"
-        SOURCE_DATE_EPOCH=$((epoch + 86400)) dpkg-deb --root-owner-group -Zxz --build "$scratch/deb" \
-            "broj_${version}_amd64.deb" >/dev/null
+    tarball-licence-empty() {
+        fix=(truncate -s 0 "broj-$version-linux-amd64/LICENSE")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    tarball-no-man() {
+        fix=(rm "broj-$version-linux-amd64/share/man/man1/broj.1")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    tarball-man-warning() {
+        fix=(sed -i "\$a $bad_macro" "broj-$version-linux-amd64/share/man/man1/broj.1")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    deb-version() { redeb "broj_${version}_amd64.deb" sed -i 's/^Version: .*/Version: 1.0.0.1/' DEBIAN/control && publish; }
+    deb-copyright-empty() {
+        redeb "broj_${version}_amd64.deb" truncate -s 0 usr/share/doc/broj/copyright
+        redeb "broj_${version}_amd64.deb" true && publish
+    }
+    deb-man-warning() {
+        redeb "broj_${version}_amd64.deb" eval "gzip -dc usr/share/man/man1/broj.1.gz | sed '\$a $bad_macro' |
+            gzip -9n >broj.1.gz && mv broj.1.gz usr/share/man/man1/"
+        redeb "broj_${version}_amd64.deb" true && publish
+    }
+    deb-md5sums-wrong() { redeb "broj_${version}_amd64.deb" sed -i '1s/^./0/; 1s/^00/11/' DEBIAN/md5sums && publish; }
+    deb-no-md5sums() { redeb "broj_${version}_amd64.deb" rm DEBIAN/md5sums && publish; }
+    deb-md5sums-partial() { redeb "broj_${version}_amd64.deb" sed -i '\|usr/bin/broj$|d' DEBIAN/md5sums && publish; }
+    deb-ar-dated() { SOURCE_DATE_EPOCH=$((epoch + 86400)) redeb "broj_${version}_amd64.deb" true && publish; }
+    deb-control-dated() { redeb "broj_${version}_amd64.deb" touch -d "@$((epoch - 86400))" DEBIAN/control && publish; }
+    deb-data-dated() { redeb "broj_${version}_amd64.deb" touch -d "@$((epoch - 86400))" usr/bin/broj && publish; }
+    built-using() {
+        redeb "broj_${version}_amd64.deb" sed -i "/^Built-Using: /$1" DEBIAN/control && publish
+    }
+    built-using-form() { built-using 's/$/,/'; }
+    built-using-no-gcc() { built-using 's/gcc-[0-9]*[a-z-]* ([^)]*)\(, \)\?//; s/, $//'; }
+    built-using-no-libc() { built-using 's/\(glibc\|cross-toolchain-base[a-z-]*\) ([^)]*)\(, \)\?//; s/, $//'; }
+    built-using-binaries() {
+        built-using "s/\$/, libc6-dev (= $(dpkg-query -W -f '${Version}' libc6-dev))/"
+    }
+    rpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
+    rpm-requires() { rerpm "broj-$version-1.x86_64.rpm" x86_64 'Requires: libc.so.6()(64bit)' && publish; }
+    rpm-relocatable() { rerpm "broj-$version-1.x86_64.rpm" x86_64 'Prefix: /usr' && publish; }
+    rpm-no-license-mark() { license_mark=%doc rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
+    rpm-licence-empty() {
+        fix=(truncate -s 0 usr/share/licenses/broj/LICENSE)
+        rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish
+    }
+    rpm-man-warning() {
+        fix=(eval "gzip -dc usr/share/man/man1/broj.1.gz | sed '\$a $bad_macro' | gzip -9n >broj.1.gz &&
+            mv broj.1.gz usr/share/man/man1/")
+        rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish
+    }
+    rpm-changelog() { changelog_edit='2s/^- /- Not /' rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
+    rpm-mode() {
+        fix=(chmod 664 usr/share/licenses/broj/LICENSE)
+        rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish
     }
     source-no-tests() {
-        fix=(rm -r "$scratch/tree/broj-$version/tests")
-        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu
+        fix=(rm -r "broj-$version/tests")
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && publish
     }
-    source-ustar() { retar "broj-$version.tar.gz" --mode=u=rwX,go=rX; }
-    built-using-binaries() {
-        dpkg-deb --raw-extract "broj_${version}_amd64.deb" "$scratch/deb"
-        # The binary packages that hold the static libraries, not their sources.
-        binaries=$(for library in libc.a libstdc++.a; do
-            dpkg-query -S "$(realpath "$(g++ -print-file-name=$library)")" | cut -d: -f1
-        done | xargs dpkg-query -W -f '${Package} (= ${Version}), ')
-        sed -i "s/^Built-Using: .*/Built-Using: ${binaries%, }/" "$scratch/deb/DEBIAN/control"
-        touch -d "@$epoch" "$scratch/deb/DEBIAN/control"
-        SOURCE_DATE_EPOCH=$epoch dpkg-deb --root-owner-group -Zxz --build "$scratch/deb" \
-            "broj_${version}_amd64.deb" >/dev/null
+    source-changed() {
+        fix=(sed -i '$a one more line' "broj-$version/README.md")
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && publish
     }
-    exe-version() {
-        # The minor half of FILEVERSION's first word, after the signature.
-        in_zip eval 'offset=$(LC_ALL=C grep -abo -P "\xbd\x04\xef\xfe" broj.exe | head -n 1 | cut -d: -f1) &&
-            printf "\001" | dd of=broj.exe bs=1 seek=$((offset + 8)) conv=notrunc status=none'
+    source-mode() {
+        fix=(chmod 644 "broj-$version/bench/run")
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && publish
     }
+    source-ustar() { retar "broj-$version.tar.gz" --mode=u=rwX,go=rX && publish; }
+    zip-other-files() { in_zip cp LICENSE.txt COPYING.txt && publish; }
+    zip-dated() { zip_time=$((epoch + 86400)) in_zip true && publish; }
+    zip-readme-lf() { in_zip sed -i 's/\r$//' README.txt && publish; }
+    zip-notices-empty() { in_zip truncate -s 0 THIRD-PARTY-NOTICES.txt && publish; }
+    exe-not-pe() {
+        # The machine of the file header, 0x14c for x86.
+        in_zip eval 'pe=$(od -An -tu4 -j 60 -N 4 broj.exe | tr -d " ") &&
+            printf "\114\001" | dd of=broj.exe bs=1 seek=$((pe + 4)) conv=notrunc status=none' && publish
+    }
+    exe-no-version() { in_zip at_fixed broj.exe 0 '\000' && publish; }
+    exe-gui() {
+        # The optional header's Subsystem, 2 for a Windows program.
+        in_zip eval 'pe=$(od -An -tu4 -j 60 -N 4 broj.exe | tr -d " ") &&
+            printf "\002" | dd of=broj.exe bs=1 seek=$((pe + 24 + 68)) conv=notrunc status=none' && publish
+    }
+    exe-dll() { in_zip overwrite broj.exe msvcrt.dll libgcc.dll && publish; }
+    # The minor halves of FILEVERSION's and PRODUCTVERSION's first words.
+    exe-version() { in_zip at_fixed broj.exe 8 '\001' && publish; }
+    exe-product-version() { in_zip at_fixed broj.exe 16 '\001' && publish; }
+    exe-file-type() { in_zip at_fixed broj.exe 36 '\002' && publish; }
     exe-elevated() {
-        in_zip overwrite broj.exe 'level="asInvoker" uiAccess="false"' 'level="requireAdministrator"'
+        in_zip overwrite broj.exe 'level="asInvoker" uiAccess="false"' 'level="requireAdministrator"' && publish
     }
-    exe-manifest-broken() { in_zip overwrite broj.exe '</security>' '</securitx>'; }
-    zip-readme-lf() { in_zip sed -i 's/\r$//' README.txt; }
-    apt-other-deb() { cp "broj_${version}_riscv64.deb" "apt/pool/main/b/broj/broj_${version}_s390x.deb"; }
-    apt-packages-changed() { echo >>apt/dists/stable/main/binary-amd64/Packages; }
-    rpm-other-payload() { cp "rpm/broj-$version-1.riscv64.rpm" "rpm/broj-$version-1.s390x.rpm"; }
-    rpm-primary-changed() {
+    exe-manifest-broken() { in_zip overwrite broj.exe '</security>' '</securitx>' && publish; }
+    exe-no-windows-10() { in_zip overwrite broj.exe '8e0f7a12-bfb3' '8e0f7a12-bfb4' && publish; }
+    apt-release-missing() { rm apt/dists/stable/Release apt/dists/stable/Release.gpg; }
+    apt-date() { sed -i 's/^Date: .*/Date: Thu, 01 Jan 2026 00:00:00 +0000/' apt/dists/stable/Release && resign; }
+    apt-valid-until() {
+        sed -i '/^Date: /a Valid-Until: Fri, 02 Jan 2026 00:00:00 +0000' apt/dists/stable/Release && resign
+    }
+    apt-architectures() { sed -i '/^Architectures: /s/ arm64//' apt/dists/stable/Release && resign; }
+    apt-release-lists-gone() {
+        sed -i "/^SHA256:$/a \\ $(printf '0%.0s' {1..64}) 10 main/binary-amd64/Contents" apt/dists/stable/Release &&
+            resign
+    }
+    apt-release-size() { sed -i '\| main/binary-amd64/Packages$|s/ *[0-9]\+ main/ 1 main/' apt/dists/stable/Release && resign; }
+    apt-release-sum() { sed -i '\| main/binary-amd64/Packages$|s/^ ./ 0/; s/^ 00/ 11/' apt/dists/stable/Release && resign; }
+    apt-release-unlisted() { sed -i '\| main/binary-arm64/Packages|d' apt/dists/stable/Release && resign; }
+    apt-packages-missing() { rm apt/dists/stable/main/binary-s390x/Packages && rerelease; }
+    apt-gz-missing() { rm apt/dists/stable/main/binary-s390x/Packages.gz && rerelease; }
+    apt-gz-stale() {
+        gzip -9n </dev/null >apt/dists/stable/main/binary-amd64/Packages.gz && rerelease
+    }
+    apt-unlisted-deb() { : >apt/dists/stable/main/binary-s390x/Packages && repackages s390x; }
+    apt-pool-missing() { rm "apt/pool/main/b/broj/broj_${version}_s390x.deb"; }
+    apt-size() { entry Size 1 && repackages amd64; }
+    apt-sha256() { entry SHA256 "$(printf '0%.0s' {1..64})" && repackages amd64; }
+    apt-md5sum() { entry MD5sum "$(printf '0%.0s' {1..32})" && repackages amd64; }
+    apt-version() { entry Version 1.0.0.1 && repackages amd64; }
+    apt-depends() {
+        sed -i '/^Package: broj$/a Depends: libc6' apt/dists/stable/main/binary-amd64/Packages && repackages amd64
+    }
+    apt-other-deb() {
+        cp "broj_${version}_s390x.deb" "$scratch/good.deb"
+        redeb "broj_${version}_s390x.deb" sed -i '$a one more line' usr/share/doc/broj/copyright
+        publish && cp "$scratch/good.deb" "broj_${version}_s390x.deb" && resum
+    }
+    rpm-repomd-missing() { rm rpm/repodata/repomd.xml rpm/repodata/repomd.xml.asc; }
+    rpm-repomd-broken() { sed -i 's|</repomd>|</repomx>|' rpm/repodata/repomd.xml && rm rpm/repodata/repomd.xml.asc; }
+    rpm-repomd-lists-gone() { rm rpm/repodata/*-filelists.xml.gz; }
+    rpm-repomd-sum() {
         local primary
         primary=$(find rpm/repodata -name '*primary.xml.gz')
         gzip -dc "$primary" | sed 's/<summary>/<summary>A /' | gzip -9n >"$scratch/primary" &&
             cat "$scratch/primary" >"$primary"
     }
+    rpm-no-primary() { sed -i 's/type="primary"/type="primery"/' rpm/repodata/repomd.xml && resign; }
+    rpm-unlisted() { rm "rpm/broj-$version-1.s390x.rpm" && redata && cp "broj-$version-1.s390x.rpm" rpm/ &&
+        rpmsign --addsign --define "_gpg_name $key" --define "__gpg $(command -v gpg)" rpm/*.s390x.rpm >/dev/null 2>&1 &&
+        touch -d "@$epoch" rpm/*.rpm && rm rpm/*.s390x.rpm; }
+    rpm-missing() { rm "rpm/broj-$version-1.s390x.rpm"; }
+    rpm-primary-checksum() {
+        local primary old new
+        primary=$(find rpm/repodata -name '*primary.xml.gz')
+        old=$(sha256sum <"$primary" | cut -d' ' -f1)
+        gzip -dc "$primary" | awk '/<package/ { p = 1 } p && /<checksum/ && !done { sub(/>[0-9a-f]+</, ">" sprintf("%064d", 0) "<"); done = 1 } { print }' |
+            gzip -9n >"$scratch/primary" && cat "$scratch/primary" >"$primary"
+        new=$(sha256sum <"$primary" | cut -d' ' -f1)
+        sed -i "s|>$old<|>$new<|" rpm/repodata/repomd.xml && resign
+    }
+    rpm-other-payload() {
+        fix=(sed -i '$a one more line' usr/share/licenses/broj/LICENSE)
+        rerpm "rpm/broj-$version-1.s390x.rpm" s390x
+        rpmsign --addsign --define "_gpg_name $key" --define "__gpg $(command -v gpg)" rpm/*.s390x.rpm >/dev/null 2>&1
+        touch -d "@$epoch" rpm/*.rpm && redata
+    }
+    key-none() { echo 'no key' >broj-archive-keyring.gpg; }
+    key-other() { gpg --homedir "$other_home" --batch --export >broj-archive-keyring.gpg; }
+    key-secret() { gpg --batch --pinentry-mode loopback --passphrase '' --export-secret-keys "$key" >>broj-archive-keyring.gpg; }
+    signed-sums-other-key() { sign --homedir "$other_home" --armor --detach-sign --output SHA256SUMS.asc SHA256SUMS; }
+    signed-inrelease-other-key() {
+        sign --homedir "$other_home" --clearsign --output apt/dists/stable/InRelease apt/dists/stable/Release
+    }
+    signed-release-other-key() {
+        sign --homedir "$other_home" --armor --detach-sign --output apt/dists/stable/Release.gpg apt/dists/stable/Release
+    }
+    signed-release-gpg-missing() { rm apt/dists/stable/Release.gpg; }
+    signed-inrelease-other() {
+        sed 's/^Label: broj$/Label: broj, other/' apt/dists/stable/Release >"$scratch/Release" &&
+            sign --local-user "$key" --clearsign --output apt/dists/stable/InRelease "$scratch/Release"
+    }
+    signed-repomd-other-key() {
+        sign --homedir "$other_home" --armor --detach-sign --output rpm/repodata/repomd.xml.asc rpm/repodata/repomd.xml
+    }
+    signed-rpms-unsigned() { cp ./*.rpm rpm/ && touch -d "@$epoch" rpm/*.rpm && redata; }
 }
 
-# try PLANT: plants PLANT in a copy of its own, and says whether the check
-# named it, and it alone.
+# try N PLANT: plants PLANT in a copy of its own, and says whether the
+# check named it, and it alone; N says the order of the options.
 try() {
-    local plant=$1 want copy=$tmp/$1 status=0 ok
-    want=$(table | awk -v plant="$plant" '$1 == plant { $1 = ""; sub(/^ +/, ""); print }')
-    [[ -n $want ]] || { echo "FAIL $plant: no such plant"; return 1; }
+    local n=$1 plant=$2 row want with_key copy=$tmp/$2 status=0 ok check
+    row=$(table | awk -v plant="$plant" '$1 == plant { $1 = ""; sub(/^ +/, ""); print }')
+    [[ -n $row ]] || { echo "FAIL $plant: no such plant"; return 1; }
+    with_key=${row%% *} want=${row#* }
     want=${want//@V@/${version//./\\.}}
     mkdir "$copy" && cp -a "$dist" "$copy/dist"
     scratch=$copy
     (cd "$copy/dist" && "$plant") || { echo "FAIL $plant: could not plant it"; return 1; }
-    if [[ $plant != sums-* ]]; then
-        # The sums, as the release writes them, of all but themselves, their
-        # signature and its key.
-        # shellcheck disable=SC2094 # SHA256SUMS is left out of what is summed
-        (cd "$copy/dist" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' \
-            ! -name broj-archive-keyring.gpg -printf '%f\n' | LC_ALL=C sort | xargs sha256sum -- >SHA256SUMS)
+    check=("$source/packaging/release" --check "$copy/dist")
+    if [[ $with_key == K ]] && ((n % 2)); then
+        check+=(--keyring "$trusted")
+    elif [[ $with_key == K ]]; then
+        check=("$source/packaging/release" --check --keyring "$trusted" "$copy/dist")
     fi
-    "$source/packaging/release" --check "$copy/dist" >/dev/null 2>"$copy/faults" || status=$?
+    "${check[@]}" >/dev/null 2>"$copy/faults" || status=$?
     # The lines that name a fault, without the prefix and the closing count.
     sed -n 's/^packaging\/release --check: //p' "$copy/faults" | grep -v ' faults in ' >"$copy/named" || true
-    if [[ $want == - ]]; then
+    if [[ $want == '^$' ]]; then
         ok=$((status == 0))
     else
         ok=$((status == 1 && $(wc -l <"$copy/named") > 0))
@@ -183,7 +557,7 @@ try() {
     if ((ok)); then
         echo "PASS $plant"
     else
-        echo "FAIL $plant: --check exited $status, naming:"
+        echo "FAIL $plant: ${check[*]} exited $status, naming:"
         cat "$copy/faults"
         return 1
     fi
@@ -196,13 +570,14 @@ else
 fi
 # Several at a time, each into its own log, shown in the table's order.
 jobs=$(nproc 2>/dev/null || echo 2)
-running=0
+running=0 n=0
 for plant in "${plants[@]}"; do
     if ((running >= jobs)); then
         wait -n || true
         running=$((running - 1))
     fi
-    (if try "$plant" >"$tmp/$plant.log" 2>&1; then echo 0; else echo 1; fi >"$tmp/$plant.status") &
+    n=$((n + 1))
+    (if try "$n" "$plant" >"$tmp/$plant.log" 2>&1; then echo 0; else echo 1; fi >"$tmp/$plant.status") &
     running=$((running + 1))
 done
 wait
