@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# usage: tests/shipped.sh DIST
+#
+# Runs the driver's plain case on every binary that the release in DIST
+# ships: bin/broj of each architecture's .deb, .rpm and .tar.gz, under
+# qemu-user where it is for another processor, and broj.exe of the zip
+# under Wine.  packaging/release --check runs nothing of a release, since
+# a user checks a download before running it; this runs it, once the
+# check has passed.  Needs qemu-user, Wine, rpm2cpio and cpio.
+set -euo pipefail
+source=$(cd "$(dirname "$0")/.." && pwd)
+dist=$(realpath -- "$1")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+
+# plain LABEL BROJ [DRIVER-OPTION...]: the plain case on BROJ.
+plain() {
+    local label=$1 broj=$2
+    shift 2
+    if (cd "$tmp" && sh "$source/tests/broj.sh" "$@" "$broj" plain >"$tmp/case.log" 2>&1); then
+        echo "PASS $label"
+    else
+        echo "FAIL $label:"
+        cat "$tmp/case.log"
+        failed=$((failed + 1))
+    fi
+}
+# emulator ARCH: the command that runs a Linux program for ARCH, Debian's
+# or RPM's name for it, here: none for the machine's own.
+emulator() {
+    case $1 in
+    "$(dpkg --print-architecture)" | "$(uname -m)") ;;
+    arm64 | aarch64) echo qemu-aarch64 ;;
+    armhf | armel | armv7hl | armv5tel) echo qemu-arm ;;
+    i386 | i686) echo qemu-i386 ;;
+    ppc64el | ppc64le) echo qemu-ppc64le ;;
+    *) echo "qemu-$1" ;;
+    esac
+}
+
+n=0
+for package in "$dist"/*.deb "$dist"/broj-*.rpm "$dist"/broj-*-linux-*.tar.gz; do
+    [[ -f $package ]] || continue
+    name=${package##*/} root=$tmp/${package##*/}
+    mkdir "$root"
+    case $name in
+    *.deb)
+        arch=$(dpkg-deb --field "$package" Architecture)
+        dpkg-deb --extract "$package" "$root"
+        broj=$root/usr/bin/broj
+        ;;
+    *.rpm)
+        arch=$(rpm -qp --nosignature --qf '%{ARCH}' "$package")
+        (cd "$root" && rpm2cpio "$package" | cpio --quiet -id)
+        broj=$root/usr/bin/broj
+        ;;
+    *)
+        arch=${name##*-linux-} arch=${arch%.tar.gz}
+        tar -xzf "$package" -C "$root"
+        broj=$(echo "$root"/*/bin/broj)
+        ;;
+    esac
+    run=$(emulator "$arch")
+    plain "$name" "$broj" ${run:+--emulator "$run"}
+    n=$((n + 1))
+done
+for zip in "$dist"/broj-*-win64.zip; do
+    [[ -f $zip ]] || continue
+    wine=$(command -v wine64 || command -v /usr/lib/wine/wine64 || command -v wine || echo wine)
+    export WINEPREFIX=$tmp/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    sh "$source/tests/wineprefix.sh" "$wine" >/dev/null 2>&1 || { echo "FAIL: no Wine prefix with $wine"; exit 1; }
+    unzip -q "$zip" -d "$tmp/zip"
+    plain "${zip##*/}" "$tmp"/zip/*/broj.exe --wine "$wine"
+    n=$((n + 1))
+done
+echo "shipped binaries: $((n - failed)) passed, $failed failed"
+((n > 0 && failed == 0))
