@@ -254,7 +254,7 @@ pipe-default)
     ;;
 tty | console-*)
     script -qec true /dev/null </dev/null >/dev/null 2>&1 ||
-        skip "no util-linux script(1) to give broj a terminal"
+        skip "no util-linux script(1) to give broj a terminal (Debian's bsdutils)"
     ;;
 esac
 case $name in
@@ -263,7 +263,7 @@ console-*)
     ;;
 traced | close-* | write-* | one-write*)
     strace -o /dev/null true >/dev/null 2>&1 ||
-        skip "no strace, or ptrace is not allowed"
+        skip "no strace (Debian's strace), or ptrace is not allowed"
     ;;
 esac
 

@@ -11,7 +11,7 @@
 
 page=$1 version=$2 emulator=$3 broj=$4
 if ! command -v groff >/dev/null || ! man --help 2>&1 | grep -q -- --warnings; then
-    echo "SKIP: needs groff and man-db's man"
+    echo "SKIP: needs groff and man-db's man (Debian's groff-base and man-db)"
     exit 77
 fi
 # shellcheck disable=SC2086 # the emulator's words
