@@ -29,10 +29,17 @@ fail() {
     printf 'FAIL: %s\n' "$*"
     result=1
 }
+# troff dates its output by SOURCE_DATE_EPOCH, and fails on an empty one,
+# which a build means as not set.
+[ -n "${SOURCE_DATE_EPOCH-}" ] || unset SOURCE_DATE_EPOCH
 for encoding in UTF-8 ascii; do
-    warnings=$(man --warnings=all -E $encoding -l "$page" 2>&1 >/dev/null) || exit 1
+    warnings=$(man --warnings=all -E $encoding -l "$page" 2>&1 >/dev/null) || {
+        printf 'FAIL: man -E %s -l %s fails:\n%s\n' $encoding "$page" "$warnings"
+        exit 1
+    }
     [ -z "$warnings" ] || fail "man -E $encoding warns: $warnings"
 done
+# What man says on standard error goes to the test's output.
 ascii=$(man -E ascii -l "$page") || exit 1
 utf8=$(man -E UTF-8 -l "$page") || exit 1
 
