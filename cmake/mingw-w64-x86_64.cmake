@@ -6,6 +6,17 @@ set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
 find_program(BROJ_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
 if(NOT BROJ_MINGW_CXX)
+    # A fatal error in a toolchain file does not end project() at once: it
+    # goes on to check that it has a build program and a compiler, without
+    # running the modules that would have found them, and blames them too.
+    # So the build program is looked for as the generator would look, and
+    # the compiler named, for the error to be the only one.
+    if(CMAKE_GENERATOR MATCHES Ninja)
+        include(CMakeNinjaFindMake)
+    else()
+        include(CMakeUnixFindMake)
+    endif()
+    set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
     message(FATAL_ERROR "No MinGW-w64 to build broj.exe with; on Debian or "
         "Ubuntu: apt-get install g++-mingw-w64-x86-64-posix")
 endif()
