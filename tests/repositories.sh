@@ -3,13 +3,14 @@
 #
 # Installs broj from the repositories of the release in DIST, signed with
 # KEYID of the keyring that GNUPGHOME names, as their users would: the
-# README's apt line and dnf .repo file, pointed at the repositories served
-# over HTTP on the loopback.  apt, in a Debian root of its own, installs
-# broj, runs it and purges it, does the same with the arm64 package under
-# qemu, and refuses a Release changed after it was signed; dnf, in a root
-# of its own, installs, runs and removes it.  Then the next release,
+# README's apt line and doc/dnf.md's .repo file, pointed at the
+# repositories served over HTTP on the loopback.  apt, in a Debian root of
+# its own, installs broj, runs it and purges it, does the same with the
+# arm64 package under qemu, and refuses a Release changed after it was
+# signed; dnf, in a root of its own, installs, runs and removes it.  Then the next release,
 # signed with the same key and served in the same place, must come with
-# apt-get upgrade and dnf upgrade.  Needs root, mmdebstrap, dnf, python3
+# apt-get upgrade and a plain dnf upgrade, and the README's removal must
+# leave apt no broj to install.  Needs root, mmdebstrap, dnf, python3
 # and qemu-aarch64.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -100,10 +101,10 @@ apt_get install -y broj >/dev/null
 # dnf, into a root of its own.
 repos=$tmp/repos.d
 mkdir "$repos"
-sed -n '/^    \[broj\]$/,/^$/s/^    //p' "$source/README.md" |
+sed -n '/^    \[broj\]$/,/^$/s/^    //p' "$source/doc/dnf.md" |
     sed "s|^baseurl=.*|baseurl=$url/rpm|; s|^gpgkey=.*|gpgkey=file://$keyring|" >"$repos/broj.repo"
-grep -qx 'repo_gpgcheck=1' "$repos/broj.repo" || fail "the README has no dnf repository with repo_gpgcheck=1"
-grep -qx 'gpgcheck=1' "$repos/broj.repo" || fail "the README has no dnf repository with gpgcheck=1"
+grep -qx 'repo_gpgcheck=1' "$repos/broj.repo" || fail "doc/dnf.md has no dnf repository with repo_gpgcheck=1"
+grep -qx 'gpgcheck=1' "$repos/broj.repo" || fail "doc/dnf.md has no dnf repository with gpgcheck=1"
 dnf_root() {
     command dnf -y -q --installroot "$tmp/dnf-root" --setopt=reposdir="$repos" --releasever=1 "$@" >/dev/null
 }
@@ -135,7 +136,23 @@ apt_get upgrade -y >/dev/null
 # shellcheck disable=SC2016 # dpkg-query's field
 upgraded=$(root_run dpkg-query -W -f '${Version}' broj)
 [[ $upgraded == "$next" ]] || fail "apt-get upgrade left broj $upgraded, not $next"
-dnf_root --refresh upgrade broj
+
+# The README's removal of broj, the repository and its key, each command
+# as root, with yes for an answer.
+sed -n '/its key again:$/,/^[^ ]/s/^    sudo //p' "$source/README.md" >"$tmp/remove"
+[[ -s $tmp/remove ]] || fail "the README does not say how to remove the apt repository"
+echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/yes"
+while read -r command; do
+    root_run sh -c "$command" >/dev/null 2>&1 </dev/null || fail "the README's $command fails"
+done <"$tmp/remove"
+[[ ! -e $root/usr/bin/broj ]] || fail "the README's removal leaves /usr/bin/broj"
+if root_run apt-cache show broj >/dev/null 2>&1; then
+    fail "after the README's removal, apt still knows broj"
+fi
+
+# Without --refresh: the .repo file's metadata_expire brings the new
+# index, as doc/dnf.md says.
+dnf_root upgrade broj
 upgraded=$(rpm --root "$tmp/dnf-root" -q --qf '%{VERSION}' broj)
 [[ $upgraded == "$next" ]] || fail "dnf upgrade left broj $upgraded, not $next"
-echo "tests/repositories.sh: apt and dnf install broj $version from the repositories, and upgrade it to $next"
+echo "tests/repositories.sh: apt and dnf install broj $version from the repositories and upgrade it to $next, and apt removes it with its repository"
