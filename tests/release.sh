@@ -82,6 +82,7 @@ exe-dll                 K ^broj-@V@-win64\.zip: broj\.exe needs libgcc\.dll, whi
 exe-version             K ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
 exe-product-version     K ^broj-@V@-win64\.zip: broj\.exe's PRODUCTVERSION is 1\.1\.0\.0, not
 exe-file-type           K ^broj-@V@-win64\.zip: broj\.exe's file type is not an application$
+exe-no-manifest         K ^broj-@V@-win64\.zip: broj\.exe has no manifest as resource 1$
 exe-elevated            K ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
 exe-manifest-broken     K ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
 exe-no-windows-10       K ^broj-@V@-win64\.zip: broj\.exe's manifest does not name Windows 10
@@ -441,6 +442,13 @@ entry() {
     exe-version() { in_zip at_fixed broj.exe 8 '\001' && publish; }
     exe-product-version() { in_zip at_fixed broj.exe 16 '\001' && publish; }
     exe-file-type() { in_zip at_fixed broj.exe 36 '\002' && publish; }
+    exe-no-manifest() {
+        # The manifest's type, 24, in the top table of the resource
+        # directory, where objdump shows its entry: made 25.
+        in_zip eval 'value=$(objdump -p broj.exe | sed -n "s/^[0-9a-f]* *Entry: ID: 0x000018, Value: 0x\([0-9a-f]*\).*/\1/p") &&
+            offset=$(LC_ALL=C grep -abo -P "\x18\x00\x00\x00\x${value:6:2}\x${value:4:2}\x${value:2:2}\x${value:0:2}" broj.exe | cut -d: -f1) &&
+            printf "\031" | dd of=broj.exe bs=1 seek="$offset" conv=notrunc status=none' && publish
+    }
     exe-elevated() {
         in_zip overwrite broj.exe 'level="asInvoker" uiAccess="false"' 'level="requireAdministrator"' && publish
     }
