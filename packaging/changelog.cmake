@@ -2,11 +2,11 @@
 # release: its version must be the project's, and its time, as
 # BROJ_EPOCH (seconds since 1970, UTC) and BROJ_DATE (YYYY-MM-DD), dates
 # the man page and every package, so that a build from a source tarball
-# without git gives the same bytes as one from the checkout.  The entry
-# is also the RPM's changelog, as BROJ_RPM_CHANGELOG.
+# without git gives the same bytes as one from the checkout.
 #
-# Run as `cmake -P packaging/changelog.cmake`, it prints "VERSION EPOCH"
-# of that entry, for scripts; there -DBROJ_CHANGELOG=FILE reads FILE
+# Run as `cmake -P packaging/changelog.cmake`, it prints "VERSION EPOCH
+# REVISION" of that entry, for scripts, where REVISION is its Debian
+# revision; there -DBROJ_CHANGELOG=FILE reads FILE
 # instead, as the test of the dates does.
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED BROJ_CHANGELOG)
     set(changelog ${BROJ_CHANGELOG})
@@ -14,22 +14,20 @@ else()
     set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
 endif()
 file(READ ${changelog} text)
-# The latest entry: its heading, its changes, and its trailer, which names
-# who made it and when.
+# The latest entry: its heading, and its trailer, which names who made it
+# and when.
 string(REGEX MATCH "^[^\n]*" heading "${text}")
 string(FIND "${text}" "\n -- " end)
-if(NOT heading MATCHES "^broj \\(([^)]+)\\) " OR end EQUAL -1)
+# Its version is the upstream one and a Debian revision, 1.0.0-1 say.
+if(NOT heading MATCHES "^broj \\(([^)-]+)-([^)-]+)\\) " OR end EQUAL -1)
     message(FATAL_ERROR "packaging/debian/changelog does not start with an "
-        "entry for broj: ${heading}")
+        "entry for broj VERSION-REVISION: ${heading}")
 endif()
 set(BROJ_VERSION ${CMAKE_MATCH_1})
-string(LENGTH "${heading}" start)
-math(EXPR length "${end} - ${start}")
-string(SUBSTRING "${text}" ${start} ${length} changes)
+set(BROJ_REVISION ${CMAKE_MATCH_2})
 math(EXPR end "${end} + 1")
 string(SUBSTRING "${text}" ${end} -1 trailer)
 string(REGEX MATCH "^[^\n]*" trailer "${trailer}")
-string(REGEX REPLACE "^ -- ([^>]*>).*" "\\1" author "${trailer}")
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
     if(NOT BROJ_VERSION STREQUAL PROJECT_VERSION)
@@ -43,7 +41,6 @@ if(NOT trailer MATCHES
     message(FATAL_ERROR "The latest entry of packaging/debian/changelog "
         "has no date of the form 'Sun, 20 Dec 2026 12:00:00 +0000': ${trailer}")
 endif()
-set(weekday ${CMAKE_MATCH_1})
 set(month_name ${CMAKE_MATCH_3})
 set(day ${CMAKE_MATCH_2})
 set(year ${CMAKE_MATCH_4})
@@ -54,14 +51,6 @@ endif()
 math(EXPR seconds "${CMAKE_MATCH_5} * 3600 + ${CMAKE_MATCH_6} * 60 + ${CMAKE_MATCH_7}")
 list(FIND months ${month_name} month)
 math(EXPR month "${month} + 1")
-
-# The same entry as an RPM changelog's: "* Sun Dec 20 2026 AUTHOR -
-# VERSION-RELEASE", then each change as "- ", without Debian's indent.
-string(REGEX REPLACE "(^|\n)  \\* " "\\1- " rpm_changes "${changes}")
-string(REGEX REPLACE "(^|\n)    " "\\1  " rpm_changes "${rpm_changes}")
-string(STRIP "${rpm_changes}" rpm_changes)
-set(BROJ_RPM_CHANGELOG
-    "* ${weekday} ${month_name} ${day} ${year} ${author} - ${BROJ_VERSION}-1\n${rpm_changes}\n")
 
 # Days since 1970-01-01 in the proleptic Gregorian calendar, counted from
 # a year that starts in March so that the leap day comes last.
@@ -77,5 +66,5 @@ endif()
 set(BROJ_DATE ${year}-${month}-${day})
 
 if(CMAKE_SCRIPT_MODE_FILE)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${BROJ_VERSION} ${BROJ_EPOCH}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${BROJ_VERSION} ${BROJ_EPOCH} ${BROJ_REVISION}")
 endif()

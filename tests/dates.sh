@@ -63,13 +63,13 @@ while read -r day month year time why; do
     mkdir $n
     weekday=$(date -u -d "$when" +%a) || exit 99
     cat >$n/changelog <<CHANGELOG
-broj (1.0.0) unstable; urgency=medium
+broj (1.0.0-1) unstable; urgency=medium
 
   * A change.
 
  -- The broj authors <broj@example.org>  $weekday, $when +0000
 CHANGELOG
-    expected="1.0.0 $(date -u -d "$when" +%s)"
+    expected="1.0.0 $(date -u -d "$when" +%s) 1"
     printed=$(cd $n && "$cmake" -Dsource="$source" -DBROJ_CHANGELOG="$PWD/changelog" -P ../page.cmake) || {
         fail "$when ($why): cmake failed"
         continue

@@ -31,7 +31,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-read -r version _ < <(cmake -P "$source/packaging/changelog.cmake")
+read -r version _ revision < <(cmake -P "$source/packaging/changelog.cmake")
 keyring=$dist/broj-archive-keyring.gpg
 # plain BROJ [EMULATOR]: the driver's plain case on an installed BROJ.
 plain() {
@@ -115,14 +115,16 @@ dnf_root remove broj
 dnf_root install broj
 
 # The next release, in a copy of the source where only its version and
-# its changelog entry are new, served in place of this one.
+# its changelog entries are new, served in place of this one.
 next=${version%.*}.$((${version##*.} + 1))
 git clone -q "$source" "$tmp/next"
 (
     cd "$tmp/next"
     sed -i "s/^project(broj VERSION $version$/project(broj VERSION $next/" CMakeLists.txt
+    sed -i "s/^Version: .*/Version:        $next/; /^%changelog$/a * $(LC_ALL=C date -u '+%a %b %d %Y') broj <broj@example.org> - $next-1\\n- A release to upgrade to.\\n" \
+        packaging/broj.spec
     {
-        printf 'broj (%s) unstable; urgency=medium\n\n  * A release to upgrade to.\n\n' "$next"
+        printf 'broj (%s-%s) unstable; urgency=medium\n\n  * A release to upgrade to.\n\n' "$next" "$revision"
         printf ' -- The broj authors <broj@example.org>  %s\n\n' "$(date -uR)"
         cat packaging/debian/changelog
     } >changelog
@@ -135,7 +137,7 @@ apt_get update
 apt_get upgrade -y >/dev/null
 # shellcheck disable=SC2016 # dpkg-query's field
 upgraded=$(root_run dpkg-query -W -f '${Version}' broj)
-[[ $upgraded == "$next" ]] || fail "apt-get upgrade left broj $upgraded, not $next"
+[[ $upgraded == "$next-$revision" ]] || fail "apt-get upgrade left broj $upgraded, not $next-$revision"
 
 # The README's removal of broj, the repository and its key, each command
 # as root, with yes for an answer.

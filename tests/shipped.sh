@@ -41,7 +41,7 @@ emulator() {
 
 n=0
 for package in "$dist"/*.deb "$dist"/broj-*.rpm "$dist"/broj-*-linux-*.tar.gz; do
-    [[ -f $package ]] || continue
+    [[ -f $package && $package != *.src.rpm ]] || continue
     name=${package##*/} root=$tmp/${package##*/}
     mkdir "$root"
     case $name in
