@@ -20,24 +20,24 @@ shift 2
 # A plant's name; K where the check is given the key, - where it is not
 # (a file missing from the release is then named once, not also as a
 # signature that fails); and what each fault that the check names must
-# say, as an extended regular expression.  The function of the same name
-# plants it.
+# say, as an extended regular expression, where @V@ is the version and @D@
+# the Debian package's.  The function of the same name plants it.
 table() {
     cat <<'EOF_TABLE'
 none                    K ^$
 none-no-key             - ^$
-missing                 K ^broj_@V@_s390x\.deb is missing$
+missing                 K ^broj_@D@_s390x\.deb is missing$
 stray                   K ^notes\.txt is not part of a release$
-sums-partial            K ^SHA256SUMS does not list broj-
+sums-partial            K ^SHA256SUMS does not list broj[-_]
 sums-extra              K ^SHA256SUMS lists notes\.txt, which is not in the release$
 sums-twice              K ^SHA256SUMS lists broj-@V@\.tar\.gz more than once$
 sums-line               K ^SHA256SUMS has a line that is not a sum of a file: 0+ +\.\./notes\.txt$
 sums-wrong              K ^SHA256SUMS: .*(FAILED|WARNING)
-not-elf                 K ^broj(_@V@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
-elf-class               K ^broj(_@V@_mips64el\.deb: /usr|-@V@-1\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
-machine                 K ^broj(_@V@_s390x\.deb: /usr|-@V@-1\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
-float-abi               K ^broj(_@V@_armel\.deb: /usr|-@V@-1\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
-dynamic                 K ^broj(_@V@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
+not-elf                 K ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
+elf-class               K ^broj(_@D@_mips64el\.deb: /usr|-@V@-1\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
+machine                 K ^broj(_@D@_s390x\.deb: /usr|-@V@-1\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
+float-abi               K ^broj(_@D@_armel\.deb: /usr|-@V@-1\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
+dynamic                 K ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
 other-binary            K ^the \.deb, the \.rpm and the \.tar\.gz of amd64 do not hold the same bin/broj$
 tarball-owner           K ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
 tarball-mode            K ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
@@ -46,19 +46,19 @@ tarball-outside         K ^broj-@V@-linux-amd64\.tar\.gz holds files outside bro
 tarball-licence-empty   K ^broj-@V@-linux-amd64\.tar\.gz: LICENSE is missing or empty$
 tarball-no-man          K ^broj-@V@-linux-amd64\.tar\.gz: no man page$
 tarball-man-warning     K ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
-deb-version             K ^broj_@V@_amd64\.deb: its Version is 1\.0\.0\.1, not @V@$
-deb-copyright-empty     K ^broj_@V@_amd64\.deb: copyright is missing or empty$
-deb-man-warning         K ^broj_@V@_amd64\.deb: its man page does not render without warnings
-deb-md5sums-wrong       K ^broj_@V@_amd64\.deb: md5sums: .*(FAILED|WARNING)
-deb-no-md5sums          K ^broj_@V@_amd64\.deb: no md5sums$
-deb-md5sums-partial     K ^broj_@V@_amd64\.deb: md5sums does not list /usr/bin/broj$
-deb-ar-dated            K ^broj_@V@_amd64\.deb: ar: .* is dated
-deb-control-dated       K ^broj_@V@_amd64\.deb: control: .* is dated
-deb-data-dated          K ^broj_@V@_amd64\.deb: \./usr/bin/broj is dated
-built-using-form        K ^broj_@V@_amd64\.deb: its Built-Using is not a list of sources with versions
-built-using-no-gcc      K ^broj_@V@_amd64\.deb: its Built-Using names no GCC
-built-using-no-libc     K ^broj_@V@_amd64\.deb: its Built-Using names no C library
-built-using-binaries    K ^broj_@V@_amd64\.deb: its Built-Using names the binary package libc6-dev, not its source glibc$
+deb-version             K ^broj_@D@_amd64\.deb: its Version is 1\.0\.0\.1, not @D@$
+deb-copyright-empty     K ^broj_@D@_amd64\.deb: copyright is missing or empty$
+deb-man-warning         K ^broj_@D@_amd64\.deb: its man page does not render without warnings
+deb-md5sums-wrong       K ^broj_@D@_amd64\.deb: md5sums: .*(FAILED|WARNING)
+deb-no-md5sums          K ^broj_@D@_amd64\.deb: no md5sums$
+deb-md5sums-partial     K ^broj_@D@_amd64\.deb: md5sums does not list /usr/bin/broj$
+deb-ar-dated            K ^broj_@D@_amd64\.deb: ar: .* is dated
+deb-control-dated       K ^broj_@D@_amd64\.deb: control: .* is dated
+deb-data-dated          K ^broj_@D@_amd64\.deb: \./usr/bin/broj is dated
+built-using-form        K ^broj_@D@_amd64\.deb: its Built-Using is not a list of sources with versions
+built-using-no-gcc      K ^broj_@D@_amd64\.deb: its Built-Using names no GCC
+built-using-no-libc     K ^broj_@D@_amd64\.deb: its Built-Using names no C library
+built-using-binaries    K ^broj_@D@_amd64\.deb: its Built-Using names the binary package libc6-dev, not its source glibc$
 rpm-buildtime           K ^broj-@V@-1\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
 rpm-requires            K ^broj-@V@-1\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
 rpm-relocatable         K ^broj-@V@-1\.x86_64\.rpm is relocatable, to /usr
@@ -71,6 +71,18 @@ source-no-tests         K ^broj-@V@\.tar\.gz does not hold the files of [0-9a-f]
 source-changed          K ^broj-@V@\.tar\.gz: broj-@V@/README\.md is not the commit's$
 source-mode             K ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode -rw-r--r--
 source-ustar            K ^broj-@V@\.tar\.gz is not in GNU tar's format$
+dsc-other-orig          K ^broj_@V@\.orig\.tar\.gz is not the source tarball broj-@V@\.tar\.gz$
+dsc-other-debian        K ^broj_@D@\.debian\.tar\.xz does not hold the source tarball's packaging/debian as debian/:$
+dsc-debian-mode         K ^broj_@D@\.debian\.tar\.xz: debian/control has mode -rw-rw-r--
+dsc-version             K ^broj_@D@\.dsc: its Version is 1\.0\.0\.1-1, not @D@$
+dsc-sha256              K ^broj_@D@\.dsc: its Checksums-Sha256 does not give broj_@V@\.orig\.tar\.gz's size and sum$
+dsc-md5                 K ^broj_@D@\.dsc: its Files does not give broj_@D@\.debian\.tar\.xz's size and sum$
+dsc-files               K ^broj_@D@\.dsc: its Checksums-Sha256 names .*notes\.txt.*, not broj_@D@\.debian\.tar\.xz and broj_@V@\.orig\.tar\.gz$
+srpm-other-tarball      K ^broj-@V@-1\.src\.rpm: its broj-@V@\.tar\.gz is not the release's source tarball$
+srpm-other-spec         K ^broj-@V@-1\.src\.rpm: its broj\.spec is not the source tarball's packaging/broj\.spec$
+srpm-other-files        K ^broj-@V@-1\.src\.rpm holds broj-@V@\.tar\.gz broj2\.spec, not broj-@V@\.tar\.gz and broj\.spec$
+srpm-buildtime          K ^broj-@V@-1\.src\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
+srpm-mode               K ^broj-@V@-1\.src\.rpm: broj\.spec has mode -rw-rw-r--
 zip-other-files         K ^broj-@V@-win64\.zip does not hold what it should:$
 zip-dated               K ^broj-@V@-win64\.zip: .* is dated
 zip-readme-lf           K ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
@@ -97,14 +109,14 @@ apt-release-unlisted    K ^apt: its Release does not list main/binary-arm64/Pack
 apt-packages-missing    K ^apt: main/binary-s390x/Packages is missing$
 apt-gz-missing          K ^apt: main/binary-s390x/Packages\.gz is missing$
 apt-gz-stale            K ^apt: main/binary-amd64/Packages\.gz is not main/binary-amd64/Packages$
-apt-unlisted-deb        K ^apt: main/binary-s390x/Packages does not list pool/main/b/broj/broj_@V@_s390x\.deb$
-apt-pool-missing        K ^apt: main/binary-s390x/Packages lists pool/main/b/broj/broj_@V@_s390x\.deb, which is missing$
-apt-size                K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another Size$
-apt-sha256              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another SHA256$
-apt-md5sum              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another MD5sum$
-apt-version             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb another Version than its own$
-apt-depends             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@V@_amd64\.deb Depends: libc6$
-apt-other-deb           K ^apt: pool/main/b/broj/broj_@V@_s390x\.deb is not broj_@V@_s390x\.deb$
+apt-unlisted-deb        K ^apt: main/binary-s390x/Packages does not list pool/main/b/broj/broj_@D@_s390x\.deb$
+apt-pool-missing        K ^apt: main/binary-s390x/Packages lists pool/main/b/broj/broj_@D@_s390x\.deb, which is missing$
+apt-size                K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Size$
+apt-sha256              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another SHA256$
+apt-md5sum              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another MD5sum$
+apt-version             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Version than its own$
+apt-depends             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb Depends: libc6$
+apt-other-deb           K ^apt: pool/main/b/broj/broj_@D@_s390x\.deb is not broj_@D@_s390x\.deb$
 rpm-repomd-missing      - ^rpm: repodata/repomd\.xml is missing$
 rpm-repomd-broken       - ^rpm: repodata/repomd\.xml is not well-formed XML$
 rpm-repomd-lists-gone   K ^rpm: repomd\.xml lists repodata/.*-filelists\.xml\.gz, which is missing$
@@ -127,7 +139,7 @@ signed-rpms-unsigned    K ^rpm: broj-@V@-1\.[a-z0-9_]+\.rpm is not signed with a
 EOF_TABLE
 }
 
-read -r version epoch < <(cmake -P "$source/packaging/changelog.cmake")
+read -r version epoch revision < <(cmake -P "$source/packaging/changelog.cmake")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 || {
@@ -265,6 +277,38 @@ rerpm() {
     fix=(true) license_mark='' changelog_edit=''
 }
 license_mark='' changelog_edit=''
+# redsc [COMMAND...]: makes the Debian source package again as the
+# release does, from the orig tarball of DIST, after COMMAND in its
+# unpacked tree, with debian/ in it.
+redsc() {
+    local top=$scratch/dsc
+    rm -rf "$top" && mkdir -p "$top"
+    cp "broj_$version.orig.tar.gz" "$top/"
+    (cd "$top" && tar -xzf "broj_$version.orig.tar.gz" && cp -a "broj-$version/packaging/debian" "broj-$version/debian" &&
+        cd "broj-$version" && "${@:-true}" && cd .. && dpkg-source --build "broj-$version" >/dev/null 2>&1)
+    cp "$top/broj_$version-$revision.dsc" "$top/broj_$version-$revision.debian.tar.xz" .
+}
+# resrpm [COMMAND...]: makes the source RPM again as the release does,
+# from the source tarball and its spec, after COMMAND in the folder that
+# holds them, and with the release's time unless SOURCE_DATE_EPOCH says
+# other.
+resrpm() {
+    local top=$scratch/srpm
+    rm -rf "$top" && mkdir -p "$top/SOURCES"
+    cp "broj-$version.tar.gz" "$top/SOURCES/"
+    tar -xzf "broj-$version.tar.gz" -O "broj-$version/packaging/broj.spec" >"$top/SOURCES/broj.spec"
+    touch -d "@$epoch" "$top"/SOURCES/*
+    (cd "$top/SOURCES" && "${@:-true}")
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bs --nodeps --quiet --define "_topdir $top" \
+        --define "_sourcedir $top/SOURCES" --define "_builddir /tmp" --define "_buildrootdir /tmp" \
+        --define "packager The broj authors <broj@example.org>" "$top"/SOURCES/*.spec >/dev/null
+    cp "$top/SRPMS/broj-$version-1.src.rpm" .
+}
+# reorig: the source RPM and the Debian source package made again from
+# the source tarball, as the release makes them.
+reorig() {
+    cp "broj-$version.tar.gz" "broj_$version.orig.tar.gz" && resrpm && redsc
+}
 # in_zip COMMAND...: runs COMMAND in the unpacked zip, and zips it again.
 in_zip() {
     local zip=$PWD/broj-$version-win64.zip
@@ -304,8 +348,8 @@ binary() {
     local arch=$1 file=$2
     fix=(cp "$file" "broj-$version-linux-$arch/bin/broj")
     retar "broj-$version-linux-$arch.tar.gz"
-    redeb "broj_${version}_$arch.deb" cp "$file" usr/bin/broj
-    redeb "broj_${version}_$arch.deb" true
+    redeb "broj_${version}-${revision}_$arch.deb" cp "$file" usr/bin/broj
+    redeb "broj_${version}-${revision}_$arch.deb" true
     fix=(cp "$file" usr/bin/broj)
     rerpm "broj-$version-1.$(rpm_name "$arch").rpm" "$(rpm_name "$arch")"
 }
@@ -325,7 +369,7 @@ entry() {
 {
     none() { :; }
     none-no-key() { :; }
-    missing() { rm "broj_${version}_s390x.deb" && resum; }
+    missing() { rm "broj_${version}-${revision}_s390x.deb" && resum; }
     stray() { echo notes >notes.txt && publish; }
     sums-partial() { grep '\.deb$' SHA256SUMS >"$scratch/sums" && mv "$scratch/sums" SHA256SUMS && resign; }
     sums-extra() { echo "$(printf '0%.0s' {1..64})  notes.txt" >>SHA256SUMS && resign; }
@@ -366,24 +410,24 @@ entry() {
         fix=(sed -i "\$a $bad_macro" "broj-$version-linux-amd64/share/man/man1/broj.1")
         retar "broj-$version-linux-amd64.tar.gz" && publish
     }
-    deb-version() { redeb "broj_${version}_amd64.deb" sed -i 's/^Version: .*/Version: 1.0.0.1/' DEBIAN/control && publish; }
+    deb-version() { redeb "broj_${version}-${revision}_amd64.deb" sed -i 's/^Version: .*/Version: 1.0.0.1/' DEBIAN/control && publish; }
     deb-copyright-empty() {
-        redeb "broj_${version}_amd64.deb" truncate -s 0 usr/share/doc/broj/copyright
-        redeb "broj_${version}_amd64.deb" true && publish
+        redeb "broj_${version}-${revision}_amd64.deb" truncate -s 0 usr/share/doc/broj/copyright
+        redeb "broj_${version}-${revision}_amd64.deb" true && publish
     }
     deb-man-warning() {
-        redeb "broj_${version}_amd64.deb" eval "gzip -dc usr/share/man/man1/broj.1.gz | sed '\$a $bad_macro' |
+        redeb "broj_${version}-${revision}_amd64.deb" eval "gzip -dc usr/share/man/man1/broj.1.gz | sed '\$a $bad_macro' |
             gzip -9n >broj.1.gz && mv broj.1.gz usr/share/man/man1/"
-        redeb "broj_${version}_amd64.deb" true && publish
+        redeb "broj_${version}-${revision}_amd64.deb" true && publish
     }
-    deb-md5sums-wrong() { redeb "broj_${version}_amd64.deb" sed -i '1s/^./0/; 1s/^00/11/' DEBIAN/md5sums && publish; }
-    deb-no-md5sums() { redeb "broj_${version}_amd64.deb" rm DEBIAN/md5sums && publish; }
-    deb-md5sums-partial() { redeb "broj_${version}_amd64.deb" sed -i '\|usr/bin/broj$|d' DEBIAN/md5sums && publish; }
-    deb-ar-dated() { SOURCE_DATE_EPOCH=$((epoch + 86400)) redeb "broj_${version}_amd64.deb" true && publish; }
-    deb-control-dated() { redeb "broj_${version}_amd64.deb" touch -d "@$((epoch - 86400))" DEBIAN/control && publish; }
-    deb-data-dated() { redeb "broj_${version}_amd64.deb" touch -d "@$((epoch - 86400))" usr/bin/broj && publish; }
+    deb-md5sums-wrong() { redeb "broj_${version}-${revision}_amd64.deb" sed -i '1s/^./0/; 1s/^00/11/' DEBIAN/md5sums && publish; }
+    deb-no-md5sums() { redeb "broj_${version}-${revision}_amd64.deb" rm DEBIAN/md5sums && publish; }
+    deb-md5sums-partial() { redeb "broj_${version}-${revision}_amd64.deb" sed -i '\|usr/bin/broj$|d' DEBIAN/md5sums && publish; }
+    deb-ar-dated() { SOURCE_DATE_EPOCH=$((epoch + 86400)) redeb "broj_${version}-${revision}_amd64.deb" true && publish; }
+    deb-control-dated() { redeb "broj_${version}-${revision}_amd64.deb" touch -d "@$((epoch - 86400))" DEBIAN/control && publish; }
+    deb-data-dated() { redeb "broj_${version}-${revision}_amd64.deb" touch -d "@$((epoch - 86400))" usr/bin/broj && publish; }
     built-using() {
-        redeb "broj_${version}_amd64.deb" sed -i "/^Built-Using: /$1" DEBIAN/control && publish
+        redeb "broj_${version}-${revision}_amd64.deb" sed -i "/^Built-Using: /$1" DEBIAN/control && publish
     }
     built-using-form() { built-using 's/$/,/'; }
     built-using-no-gcc() { built-using 's/gcc-[0-9]*[a-z-]* ([^)]*)\(, \)\?//; s/, $//'; }
@@ -411,17 +455,43 @@ entry() {
     }
     source-no-tests() {
         fix=(rm -r "broj-$version/tests")
-        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && publish
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && reorig && publish
     }
     source-changed() {
         fix=(sed -i '$a one more line' "broj-$version/README.md")
-        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && publish
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && reorig && publish
     }
     source-mode() {
         fix=(chmod 644 "broj-$version/bench/run")
-        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && publish
+        retar "broj-$version.tar.gz" --mode=u=rwX,go=rX --format=gnu && reorig && publish
     }
-    source-ustar() { retar "broj-$version.tar.gz" --mode=u=rwX,go=rX && publish; }
+    source-ustar() { retar "broj-$version.tar.gz" --mode=u=rwX,go=rX && reorig && publish; }
+    dsc-other-orig() {
+        fix=(touch "broj-$version/notes.txt")
+        retar "broj_$version.orig.tar.gz" --mode=u=rwX,go=rX --format=gnu && redsc && publish
+    }
+    dsc-other-debian() { redsc sed -i '$a XS-Other: field' debian/control && publish; }
+    dsc-debian-mode() { redsc chmod 664 debian/control && publish; }
+    dsc-version() { sed -i "s/^Version: .*/Version: 1.0.0.1-$revision/" "broj_$version-$revision.dsc" && publish; }
+    dsc-sha256() {
+        sed -i "/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} \([0-9]* broj_$version\.orig\)/ $(printf '0%.0s' {1..64}) \1/" \
+            "broj_$version-$revision.dsc" && publish
+    }
+    dsc-md5() {
+        sed -i "/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} \([0-9]* broj_$version-$revision\.debian\)/ $(printf '0%.0s' {1..32}) \1/" \
+            "broj_$version-$revision.dsc" && publish
+    }
+    dsc-files() {
+        sed -i "/^Checksums-Sha256:/a \ $(printf '0%.0s' {1..64}) 1 notes.txt" "broj_$version-$revision.dsc" && publish
+    }
+    srpm-other-tarball() {
+        resrpm eval "mkdir t && tar -xzf broj-$version.tar.gz -C t && touch t/broj-$version/notes.txt &&
+            tar -C t -czf broj-$version.tar.gz broj-$version && rm -r t && touch -d @$epoch broj-$version.tar.gz" && publish
+    }
+    srpm-other-spec() { resrpm eval "sed -i '\$a # another line' broj.spec && touch -d @$epoch broj.spec" && publish; }
+    srpm-other-files() { resrpm eval "mv broj.spec broj2.spec" && publish; }
+    srpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) resrpm && publish; }
+    srpm-mode() { resrpm chmod 664 broj.spec && publish; }
     zip-other-files() { in_zip cp LICENSE.txt COPYING.txt && publish; }
     zip-dated() { zip_time=$((epoch + 86400)) in_zip true && publish; }
     zip-readme-lf() { in_zip sed -i 's/\r$//' README.txt && publish; }
@@ -473,7 +543,7 @@ entry() {
         gzip -9n </dev/null >apt/dists/stable/main/binary-amd64/Packages.gz && rerelease
     }
     apt-unlisted-deb() { : >apt/dists/stable/main/binary-s390x/Packages && repackages s390x; }
-    apt-pool-missing() { rm "apt/pool/main/b/broj/broj_${version}_s390x.deb"; }
+    apt-pool-missing() { rm "apt/pool/main/b/broj/broj_${version}-${revision}_s390x.deb"; }
     apt-size() { entry Size 1 && repackages amd64; }
     apt-sha256() { entry SHA256 "$(printf '0%.0s' {1..64})" && repackages amd64; }
     apt-md5sum() { entry MD5sum "$(printf '0%.0s' {1..32})" && repackages amd64; }
@@ -482,9 +552,9 @@ entry() {
         sed -i '/^Package: broj$/a Depends: libc6' apt/dists/stable/main/binary-amd64/Packages && repackages amd64
     }
     apt-other-deb() {
-        cp "broj_${version}_s390x.deb" "$scratch/good.deb"
-        redeb "broj_${version}_s390x.deb" sed -i '$a one more line' usr/share/doc/broj/copyright
-        publish && cp "$scratch/good.deb" "broj_${version}_s390x.deb" && resum
+        cp "broj_${version}-${revision}_s390x.deb" "$scratch/good.deb"
+        redeb "broj_${version}-${revision}_s390x.deb" sed -i '$a one more line' usr/share/doc/broj/copyright
+        publish && cp "$scratch/good.deb" "broj_${version}-${revision}_s390x.deb" && resum
     }
     rpm-repomd-missing() { rm rpm/repodata/repomd.xml rpm/repodata/repomd.xml.asc; }
     rpm-repomd-broken() { sed -i 's|</repomd>|</repomx>|' rpm/repodata/repomd.xml && rm rpm/repodata/repomd.xml.asc; }
@@ -533,7 +603,7 @@ entry() {
     signed-repomd-other-key() {
         sign --homedir "$other_home" --armor --detach-sign --output rpm/repodata/repomd.xml.asc rpm/repodata/repomd.xml
     }
-    signed-rpms-unsigned() { cp ./*.rpm rpm/ && touch -d "@$epoch" rpm/*.rpm && redata; }
+    signed-rpms-unsigned() { cp ./*[^c].rpm rpm/ && touch -d "@$epoch" rpm/*.rpm && redata; }
 }
 
 # try N PLANT: plants PLANT in a copy of its own, and says whether the
@@ -543,6 +613,7 @@ try() {
     row=$(table | awk -v plant="$plant" '$1 == plant { $1 = ""; sub(/^ +/, ""); print }')
     [[ -n $row ]] || { echo "FAIL $plant: no such plant"; return 1; }
     with_key=${row%% *} want=${row#* }
+    want=${want//@D@/${version//./\\.}-$revision}
     want=${want//@V@/${version//./\\.}}
     mkdir "$copy" && cp -a "$dist" "$copy/dist"
     scratch=$copy
