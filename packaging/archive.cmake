@@ -29,21 +29,11 @@ else()
     # broj.exe holds parts of MinGW-w64's runtime, of winpthreads, whose
     # licence asks for its notice in every copy, and of GCC's libraries:
     # their licences go with it, as the packages it was built with carry
-    # them.
-    set(packages)
-    foreach(library IN ITEMS libstdc++.a libgcc.a libgcc_eh.a libwinpthread.a libmsvcrt.a)
-        execute_process(COMMAND ${CXX} -print-file-name=${library}
-            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        file(REAL_PATH ${path} path)
-        execute_process(COMMAND dpkg-query --search ${path}
-            OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
-        if(failed)
-            message(FATAL_ERROR "broj: dpkg knows no package that holds ${path}")
-        endif()
-        string(REGEX REPLACE "[:,].*" "" owner "${owner}")
-        list(APPEND packages ${owner})
-    endforeach()
-    list(REMOVE_DUPLICATES packages)
+    # them: static-parts names those packages and their versions.
+    execute_process(COMMAND ${SOURCE}/packaging/static-parts ${CXX}
+            libstdc++.a libgcc.a libgcc_eh.a libwinpthread.a libmsvcrt.a
+        OUTPUT_VARIABLE parts OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" parts "${parts}")
     set(notice ${top}/THIRD-PARTY-NOTICES.txt)
     file(WRITE ${notice} "broj.exe is linked statically, so it holds parts of MinGW-w64's
 runtime and of its winpthreads library, and of GCC's libstdc++ and
@@ -51,17 +41,18 @@ libgcc. Their copyright notices and licences follow, as the Debian
 packages that broj.exe was built with carry them.
 ")
     set(copyrights)
-    foreach(package IN LISTS packages)
+    foreach(part IN LISTS parts)
+        string(REPLACE " " ";" part "${part}")
+        list(GET part 0 package)
+        list(GET part 1 version)
         file(REAL_PATH /usr/share/doc/${package}/copyright copyright)
         list(FIND copyrights ${copyright} seen)
         if(NOT seen EQUAL -1)
             continue()
         endif()
         list(APPEND copyrights ${copyright})
-        execute_process(COMMAND dpkg-query -W -f=${package}\ \${Version} ${package}
-            OUTPUT_VARIABLE version)
         file(READ ${copyright} text)
-        file(APPEND ${notice} "\n\n==== As the Debian package ${version} carries them ====\n\n${text}")
+        file(APPEND ${notice} "\n\n==== As the Debian package ${package} ${version} carries them ====\n\n${text}")
     endforeach()
 endif()
 
