@@ -1,10 +1,11 @@
 # The plain archive of a build, as `cmake --build DIR --target package`
 # makes it: on Linux broj-VERSION-linux-ARCH.tar.gz, with bin/broj, the
-# man page and the licence under one folder, for any distribution; on
+# man page, the licence and the notice of packaging/notice, of the
+# libraries that broj holds, under one folder, for any distribution; on
 # Windows broj-VERSION-win64.zip, with broj.exe, a README.txt, the licence
-# and the notices of what broj.exe holds.  Sorted, owned by root, with the
-# modes that a umask of 022 gives and the release's time, so that anyone
-# gets the same bytes from the same source.
+# and the notice, all text in Windows' line ends.  Sorted, owned by root,
+# with the modes that a umask of 022 gives and the release's time, so
+# that anyone gets the same bytes from the same source.
 #
 # Run as cmake -DBUILD=DIR -DNAME=NAME -DFORMAT=tgz|zip -DEPOCH=SECONDS
 # -DSTRIP=STRIP -DCXX=COMPILER -DSOURCE=DIR -P packaging/archive.cmake.
@@ -21,39 +22,19 @@ if(FORMAT STREQUAL tgz)
     execute_process(COMMAND ${STRIP} --remove-section=.comment ${top}/bin/broj
         COMMAND_ERROR_IS_FATAL ANY)
     file(COPY_FILE ${SOURCE}/LICENSE ${top}/LICENSE)
+    execute_process(COMMAND ${SOURCE}/packaging/notice ${CXX}
+        OUTPUT_FILE ${top}/THIRD-PARTY-NOTICES COMMAND_ERROR_IS_FATAL ANY)
 else()
     # broj.exe is stripped as it is linked: strip would stamp it with the
     # time again.
     execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${top}
         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    # broj.exe holds parts of MinGW-w64's runtime, of winpthreads, whose
-    # licence asks for its notice in every copy, and of GCC's libraries:
-    # their licences go with it, as the packages it was built with carry
-    # them: static-parts names those packages and their versions.
-    execute_process(COMMAND ${SOURCE}/packaging/static-parts ${CXX}
-            libstdc++.a libgcc.a libgcc_eh.a libwinpthread.a libmsvcrt.a
-        OUTPUT_VARIABLE parts OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    string(REPLACE "\n" ";" parts "${parts}")
-    set(notice ${top}/THIRD-PARTY-NOTICES.txt)
-    file(WRITE ${notice} "broj.exe is linked statically, so it holds parts of MinGW-w64's
-runtime and of its winpthreads library, and of GCC's libstdc++ and
-libgcc. Their copyright notices and licences follow, as the Debian
-packages that broj.exe was built with carry them.
-")
-    set(copyrights)
-    foreach(part IN LISTS parts)
-        string(REPLACE " " ";" part "${part}")
-        list(GET part 0 package)
-        list(GET part 1 version)
-        file(REAL_PATH /usr/share/doc/${package}/copyright copyright)
-        list(FIND copyrights ${copyright} seen)
-        if(NOT seen EQUAL -1)
-            continue()
-        endif()
-        list(APPEND copyrights ${copyright})
-        file(READ ${copyright} text)
-        file(APPEND ${notice} "\n\n==== As the Debian package ${package} ${version} carries them ====\n\n${text}")
-    endforeach()
+    # What broj.exe holds of MinGW-w64's runtime and of GCC's libraries,
+    # with their licences, for a Windows user to read as the rest.
+    execute_process(COMMAND ${SOURCE}/packaging/notice ${CXX}
+        OUTPUT_VARIABLE notice COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" "\r\n" notice "${notice}")
+    file(WRITE ${top}/THIRD-PARTY-NOTICES.txt "${notice}")
 endif()
 
 # Programs 0755, other files 0644, directories 0755, and every entry the
