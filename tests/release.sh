@@ -44,6 +44,10 @@ tarball-mode            K ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -r
 tarball-dated           K ^broj-@V@-linux-amd64\.tar\.gz: .* is dated
 tarball-outside         K ^broj-@V@-linux-amd64\.tar\.gz holds files outside broj-@V@-linux-amd64/: notes\.txt$
 tarball-licence-empty   K ^broj-@V@-linux-amd64\.tar\.gz: LICENSE is missing or empty$
+tarball-no-notice       K ^broj-@V@-linux-amd64\.tar\.gz: THIRD-PARTY-NOTICES is missing or empty$
+notice-other-glibc      K ^broj-@V@-linux-amd64\.tar\.gz: its notice names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
+notice-no-offer         K ^broj-@V@-linux-amd64\.tar\.gz: its notice offers no source of glibc [0-9]
+notice-no-lgpl          K ^broj-@V@-linux-amd64\.tar\.gz: its notice does not carry the text of the LGPL 2\.1$
 tarball-no-man          K ^broj-@V@-linux-amd64\.tar\.gz: no man page$
 tarball-man-warning     K ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
 deb-version             K ^broj_@D@_amd64\.deb: its Version is 1\.0\.0\.1, not @D@$
@@ -55,10 +59,12 @@ deb-md5sums-partial     K ^broj_@D@_amd64\.deb: md5sums does not list /usr/bin/b
 deb-ar-dated            K ^broj_@D@_amd64\.deb: ar: .* is dated
 deb-control-dated       K ^broj_@D@_amd64\.deb: control: .* is dated
 deb-data-dated          K ^broj_@D@_amd64\.deb: \./usr/bin/broj is dated
+deb-copyright-other     K ^broj_@D@_amd64\.deb: its copyright names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
 built-using-form        K ^broj_@D@_amd64\.deb: its Built-Using is not a list of sources with versions
-built-using-no-gcc      K ^broj_@D@_amd64\.deb: its Built-Using names no GCC
-built-using-no-libc     K ^broj_@D@_amd64\.deb: its Built-Using names no C library
-built-using-binaries    K ^broj_@D@_amd64\.deb: its Built-Using names the binary package libc6-dev, not its source glibc$
+built-using-no-gcc      K ^broj_@D@_amd64\.deb: its Built-Using names glibc \([^)]*\), where the SBOM gives gcc-[0-9]+ 
+built-using-no-libc     K ^broj_@D@_amd64\.deb: its Built-Using names gcc-[0-9]+ \([^)]*\), where the SBOM gives gcc-[0-9]+ \([^)]*\), glibc 
+built-using-binaries    K ^broj_@D@_amd64\.deb: its Built-Using (names the binary package libc6-dev, not its source glibc|names .*libc6-dev .*, where the SBOM gives .*)$
+rpm-license-mit         K ^broj-@V@-1\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
 rpm-buildtime           K ^broj-@V@-1\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
 rpm-requires            K ^broj-@V@-1\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
 rpm-relocatable         K ^broj-@V@-1\.x86_64\.rpm is relocatable, to /usr
@@ -87,6 +93,7 @@ zip-other-files         K ^broj-@V@-win64\.zip does not hold what it should:$
 zip-dated               K ^broj-@V@-win64\.zip: .* is dated
 zip-readme-lf           K ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
 zip-notices-empty       K ^broj-@V@-win64\.zip: THIRD-PARTY-NOTICES\.txt is missing or empty$
+zip-licence-lf          K ^broj-@V@-win64\.zip: LICENSE\.txt has lines that do not end in CR LF
 exe-not-pe              K ^broj-@V@-win64\.zip: broj\.exe is not a PE32\+ program for x86-64$
 exe-no-version          K ^broj-@V@-win64\.zip: broj\.exe has no version information$
 exe-gui                 K ^broj-@V@-win64\.zip: broj\.exe is not a console program$
@@ -98,6 +105,11 @@ exe-no-manifest         K ^broj-@V@-win64\.zip: broj\.exe has no manifest as res
 exe-elevated            K ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
 exe-manifest-broken     K ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
 exe-no-windows-10       K ^broj-@V@-win64\.zip: broj\.exe's manifest does not name Windows 10
+sbom-not-json           K ^broj-@V@\.spdx\.json: is not JSON
+sbom-wrong-sum          K ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA-256 than its own$
+sbom-missing-artefact   K ^broj-@V@\.spdx\.json: does not describe broj-@V@-linux-amd64\.tar\.gz$
+sbom-dated              K ^broj-@V@\.spdx\.json: was created at 2000-01-01T00:00:00Z, not at the release's time
+sbom-bad-licence        K ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz's licenseDeclared is not a licence expression: MIT AND$
 apt-release-missing     - ^apt: dists/stable/Release is missing$
 apt-date                K ^apt: its Release's Date is
 apt-valid-until         K ^apt: its Release is valid only until
@@ -163,6 +175,26 @@ gpg --homedir "$other_home" --batch --quiet --passphrase '' --quick-gen-key 'not
 # from the packages, as the release does.
 publish() {
     "$source/packaging/publish" --sign "$key" . >/dev/null 2>&1
+}
+# resbom: the SBOM written again from the artefacts, as the release does,
+# and the sums of them all.
+resbom() {
+    "$source/packaging/sbom" . && resum
+}
+# sbom_edit PYTHON: runs PYTHON on the SBOM, parsed as `document`, writes
+# it back as the release writes it, and the sums again.
+sbom_edit() {
+    /usr/bin/python3 - "broj-$version.spdx.json" "$1" <<'PYTHON'
+import json, sys
+name, code = sys.argv[1:]
+with open(name) as f:
+    document = json.load(f)
+exec(code)
+with open(name, "w") as f:
+    json.dump(document, f, indent=2, sort_keys=True)
+    f.write("\n")
+PYTHON
+    resum
 }
 # sign OPTION... FILE: signs as the release does, with the key that the
 # OPTIONs name.
@@ -246,8 +278,8 @@ redeb() {
 }
 # rerpm RPM ARCH [SPEC-LINE...]: builds RPM again with rpmbuild from its
 # files, after the command in $fix in its unpacked tree, with SPEC-LINEs
-# among its tags and the release's time unless SOURCE_DATE_EPOCH says
-# other.
+# among its tags, the License in $license if it is set, and the release's
+# time unless SOURCE_DATE_EPOCH says other.
 rerpm() {
     local rpm=$1 arch=$2 top=$scratch/rpmbuild
     shift 2
@@ -255,7 +287,9 @@ rerpm() {
     (cd "$top/tree" && rpm2cpio "$OLDPWD/$rpm" | cpio --quiet -id && "${fix[@]}")
     find "$top/tree" -exec touch -h -d "@$epoch" {} +
     {
-        rpm -qp --nosignature --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nLicense: %{LICENSE}\nSummary: %{SUMMARY}\nURL: %{URL}\n' "$rpm"
+        rpm -qp --nosignature --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}\nURL: %{URL}\n' "$rpm"
+        echo "License: ${license:-$(rpm -qp --nosignature --qf '%{LICENSE}' "$rpm")}"
+        rpm -qp --nosignature --provides "$rpm" | sed -n 's/^bundled(/Provides: &/p'
         echo 'AutoReqProv: no'
         printf '%s\n' "$@"
         printf '%%description\n%s\n\n' "$(rpm -qp --nosignature --qf '%{DESCRIPTION}' "$rpm")"
@@ -264,6 +298,7 @@ rerpm() {
         echo '/usr/bin/broj'
         echo '%dir /usr/share/licenses/broj'
         echo "${license_mark:-%license} /usr/share/licenses/broj/LICENSE"
+        echo '%license /usr/share/licenses/broj/THIRD-PARTY-NOTICES'
         echo '%doc /usr/share/man/man1/broj.1.gz'
         echo '%changelog'
         rpm -qp --nosignature --changelog "$rpm" | sed "${changelog_edit:-}"
@@ -274,9 +309,9 @@ rerpm() {
         --define "use_source_date_epoch_as_buildtime 1" --define "clamp_mtime_to_source_date_epoch 1" \
         --define "_rpmfilename $(basename "$rpm")" "$top/broj.spec" >/dev/null 2>&1
     cp "$top/RPMS/$(basename "$rpm")" "$rpm"
-    fix=(true) license_mark='' changelog_edit=''
+    fix=(true) license_mark='' changelog_edit='' license=''
 }
-license_mark='' changelog_edit=''
+license_mark='' changelog_edit='' license=''
 # redsc [COMMAND...]: makes the Debian source package again as the
 # release does, from the orig tarball of DIST, after COMMAND in its
 # unpacked tree, with debian/ in it.
@@ -369,7 +404,7 @@ entry() {
 {
     none() { :; }
     none-no-key() { :; }
-    missing() { rm "broj_${version}-${revision}_s390x.deb" && resum; }
+    missing() { rm "broj_${version}-${revision}_s390x.deb" && resbom; }
     stray() { echo notes >notes.txt && publish; }
     sums-partial() { grep '\.deb$' SHA256SUMS >"$scratch/sums" && mv "$scratch/sums" SHA256SUMS && resign; }
     sums-extra() { echo "$(printf '0%.0s' {1..64})  notes.txt" >>SHA256SUMS && resign; }
@@ -402,6 +437,23 @@ entry() {
         fix=(truncate -s 0 "broj-$version-linux-amd64/LICENSE")
         retar "broj-$version-linux-amd64.tar.gz" && publish
     }
+    tarball-no-notice() {
+        fix=(rm "broj-$version-linux-amd64/THIRD-PARTY-NOTICES")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    # notice_edit SED: the amd64 .tar.gz with its notice edited by SED.
+    notice_edit() {
+        fix=(sed -i "$1" "broj-$version-linux-amd64/THIRD-PARTY-NOTICES")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    notice-other-glibc() {
+        local glibc
+        glibc=$(tar -xzOf "broj-$version-linux-amd64.tar.gz" "broj-$version-linux-amd64/THIRD-PARTY-NOTICES" |
+            sed -n 's/^    glibc \([^ ]*\) (.*/\1/p')
+        notice_edit "s/glibc $glibc/glibc 0.0-0planted/g"
+    }
+    notice-no-offer() { notice_edit '/three years/d'; }
+    notice-no-lgpl() { notice_edit '/Version 2\.1, February 1999/d'; }
     tarball-no-man() {
         fix=(rm "broj-$version-linux-amd64/share/man/man1/broj.1")
         retar "broj-$version-linux-amd64.tar.gz" && publish
@@ -432,9 +484,14 @@ entry() {
     built-using-form() { built-using 's/$/,/'; }
     built-using-no-gcc() { built-using 's/gcc-[0-9]*[a-z-]* ([^)]*)\(, \)\?//; s/, $//'; }
     built-using-no-libc() { built-using 's/\(glibc\|cross-toolchain-base[a-z-]*\) ([^)]*)\(, \)\?//; s/, $//'; }
+    deb-copyright-other() {
+        redeb "broj_${version}-${revision}_amd64.deb" sed -i 's/^     glibc [^ ]*/     glibc 0.0-0planted/' \
+            usr/share/doc/broj/copyright && publish
+    }
     built-using-binaries() {
         built-using "s/\$/, libc6-dev (= $(dpkg-query -W -f '${Version}' libc6-dev))/"
     }
+    rpm-license-mit() { license=MIT rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
     rpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
     rpm-requires() { rerpm "broj-$version-1.x86_64.rpm" x86_64 'Requires: libc.so.6()(64bit)' && publish; }
     rpm-relocatable() { rerpm "broj-$version-1.x86_64.rpm" x86_64 'Prefix: /usr' && publish; }
@@ -496,6 +553,7 @@ entry() {
     zip-dated() { zip_time=$((epoch + 86400)) in_zip true && publish; }
     zip-readme-lf() { in_zip sed -i 's/\r$//' README.txt && publish; }
     zip-notices-empty() { in_zip truncate -s 0 THIRD-PARTY-NOTICES.txt && publish; }
+    zip-licence-lf() { in_zip sed -i 's/\r$//' LICENSE.txt && publish; }
     exe-not-pe() {
         # The machine of the file header, 0x14c for x86.
         in_zip eval 'pe=$(od -An -tu4 -j 60 -N 4 broj.exe | tr -d " ") &&
@@ -554,7 +612,28 @@ entry() {
     apt-other-deb() {
         cp "broj_${version}-${revision}_s390x.deb" "$scratch/good.deb"
         redeb "broj_${version}-${revision}_s390x.deb" sed -i '$a one more line' usr/share/doc/broj/copyright
-        publish && cp "$scratch/good.deb" "broj_${version}-${revision}_s390x.deb" && resum
+        publish && cp "$scratch/good.deb" "broj_${version}-${revision}_s390x.deb" && resbom
+    }
+    sbom-not-json() { echo '{' >"broj-$version.spdx.json" && resum; }
+    sbom-wrong-sum() {
+        sbom_edit "
+for p in document['packages']:
+    if p.get('packageFileName') == 'broj-$version-linux-amd64.tar.gz':
+        p['checksums'][0]['checksumValue'] = '0' * 64"
+    }
+    sbom-missing-artefact() {
+        sbom_edit "
+gone = [p['SPDXID'] for p in document['packages'] if p.get('packageFileName') == 'broj-$version-linux-amd64.tar.gz']
+document['packages'] = [p for p in document['packages'] if p['SPDXID'] not in gone]
+document['relationships'] = [r for r in document['relationships']
+                             if r['spdxElementId'] not in gone and r['relatedSpdxElement'] not in gone]"
+    }
+    sbom-dated() { sbom_edit "document['creationInfo']['created'] = '2000-01-01T00:00:00Z'"; }
+    sbom-bad-licence() {
+        sbom_edit "
+for p in document['packages']:
+    if p.get('packageFileName') == 'broj-$version.tar.gz':
+        p['licenseDeclared'] = 'MIT AND'"
     }
     rpm-repomd-missing() { rm rpm/repodata/repomd.xml rpm/repodata/repomd.xml.asc; }
     rpm-repomd-broken() { sed -i 's|</repomd>|</repomx>|' rpm/repodata/repomd.xml && rm rpm/repodata/repomd.xml.asc; }
