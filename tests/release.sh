@@ -262,6 +262,11 @@ retar() {
     fix=(true)
 }
 fix=(true)
+# md5sums: DEBIAN/md5sums of the unpacked .deb in the current folder, as
+# dpkg-deb's builders write it.
+md5sums() {
+    find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z | xargs -0 md5sum -- >DEBIAN/md5sums
+}
 # redeb DEB COMMAND...: builds DEB again as dpkg-deb does, after COMMAND
 # in its unpacked tree, with md5sums that match the tree unless COMMAND
 # writes them, and the release's time unless SOURCE_DATE_EPOCH says other.
@@ -270,8 +275,7 @@ redeb() {
     shift
     rm -rf "$tree"
     dpkg-deb --raw-extract "$deb" "$tree"
-    (cd "$tree" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
-        xargs -0 md5sum -- >DEBIAN/md5sums)
+    (cd "$tree" && md5sums)
     (cd "$tree" && "$@")
     find "$tree" -newermt "@$epoch" -exec touch -h -d "@$epoch" {} +
     SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
@@ -485,8 +489,8 @@ entry() {
     built-using-no-gcc() { built-using 's/gcc-[0-9]*[a-z-]* ([^)]*)\(, \)\?//; s/, $//'; }
     built-using-no-libc() { built-using 's/\(glibc\|cross-toolchain-base[a-z-]*\) ([^)]*)\(, \)\?//; s/, $//'; }
     deb-copyright-other() {
-        redeb "broj_${version}-${revision}_amd64.deb" sed -i 's/^     glibc [^ ]*/     glibc 0.0-0planted/' \
-            usr/share/doc/broj/copyright && publish
+        other_glibc() { sed -i 's/^     glibc [^ ]*/     glibc 0.0-0planted/' usr/share/doc/broj/copyright && md5sums; }
+        redeb "broj_${version}-${revision}_amd64.deb" other_glibc && publish
     }
     built-using-binaries() {
         built-using "s/\$/, libc6-dev (= $(dpkg-query -W -f '${Version}' libc6-dev))/"
