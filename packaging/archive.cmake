@@ -15,8 +15,10 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND NOT "$ENV{SOURCE_DATE_EPOCH}" S
 endif()
 set(top ${BUILD}/archive/${NAME})
 file(REMOVE_RECURSE ${BUILD}/archive)
+# As a component, whose install manifest is a file of its own: the build's
+# install_manifest.txt is root's after a sudo install.
 if(FORMAT STREQUAL tgz)
-    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${top} --strip
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --component Unspecified --prefix ${top} --strip
         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     # Debian's and Fedora's strip drop the compiler's notes too.
     execute_process(COMMAND ${STRIP} --remove-section=.comment ${top}/bin/broj
@@ -27,7 +29,7 @@ if(FORMAT STREQUAL tgz)
 else()
     # broj.exe is stripped as it is linked: strip would stamp it with the
     # time again.
-    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${top}
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --component Unspecified --prefix ${top}
         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     # What broj.exe holds of MinGW-w64's runtime and of GCC's libraries,
     # with their licences, for a Windows user to read as the rest.
