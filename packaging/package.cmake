@@ -8,19 +8,28 @@ if(WIN32)
     set(archive broj-${PROJECT_VERSION}-win64)
     set(format zip)
 else()
-    # The target's architecture as Debian names it; the build machine's
-    # own would be wrong for a cross-build.
+    # The target's architecture as Debian names it: a cross-build's preset
+    # is named for it, and a native build's is dpkg's own, which needs no
+    # dpkg-dev, so that the archive's name does not change once that comes.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
         OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND dpkg-architecture -t ${triplet} -qDEB_HOST_ARCH
-        OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(BROJ_ARCHITECTURE)
+        set(architecture ${BROJ_ARCHITECTURE})
+        execute_process(COMMAND dpkg-architecture -t ${triplet} -qDEB_HOST_ARCH
+            OUTPUT_VARIABLE debian OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(debian AND NOT debian STREQUAL BROJ_ARCHITECTURE)
+            message(FATAL_ERROR "broj: the preset ${BROJ_ARCHITECTURE} builds with "
+                "${triplet}, which is Debian's ${debian}")
+        endif()
+    elseif(NOT CMAKE_CROSSCOMPILING)
+        execute_process(COMMAND dpkg --print-architecture
+            OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    else()
+        execute_process(COMMAND dpkg-architecture -t ${triplet} -qDEB_HOST_ARCH
+            OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
     if(NOT architecture)
         string(REGEX MATCH "^[^-]+" architecture ${triplet})
-    endif()
-    # A cross-build's preset is named for the Debian architecture it builds.
-    if(BROJ_ARCHITECTURE AND NOT architecture STREQUAL BROJ_ARCHITECTURE)
-        message(FATAL_ERROR "broj: the preset ${BROJ_ARCHITECTURE} builds with "
-            "${triplet}, which is Debian's ${architecture}")
     endif()
     set(archive broj-${PROJECT_VERSION}-linux-${architecture})
     set(format tgz)
