@@ -114,24 +114,8 @@ dnf_root remove broj
 [[ ! -e $tmp/dnf-root/usr/bin/broj ]] || fail "dnf remove broj left /usr/bin/broj"
 dnf_root install broj
 
-# The next release, in a copy of the source where only its version and
-# its changelog entries are new, served in place of this one.
-next=${version%.*}.$((${version##*.} + 1))
-git clone -q "$source" "$tmp/next"
-(
-    cd "$tmp/next"
-    sed -i "s/^project(broj VERSION $version$/project(broj VERSION $next/" CMakeLists.txt
-    sed -i "s/^Version: .*/Version:        $next/; /^%changelog$/a * $(LC_ALL=C date -u '+%a %b %d %Y') broj <broj@example.org> - $next-1\\n- A release to upgrade to.\\n" \
-        packaging/broj.spec
-    {
-        printf 'broj (%s-%s) unstable; urgency=medium\n\n  * A release to upgrade to.\n\n' "$next" "$revision"
-        printf ' -- The broj authors <broj@example.org>  %s\n\n' "$(date -uR)"
-        cat packaging/debian/changelog
-    } >changelog
-    mv changelog packaging/debian/changelog
-    git -c user.name=broj -c user.email=broj@example.org commit -qam "broj $next"
-    packaging/release --sign "$key" default >/dev/null
-)
+# The next release, served in place of this one.
+next=$("$source/tests/next.sh" "$source" "$tmp/next" "$key")
 serve "$tmp/next/dist"
 apt_get update
 apt_get upgrade -y >/dev/null

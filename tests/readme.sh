@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# usage: tests/readme.sh
+#
+# Walks README.md as a new user on a bare Debian does, in this source
+# tree (a git clone): each command that it gives, in its order, with sudo
+# taken as run, yes for every question of apt and dnf, and
+# https://example.org/broj, where the repositories stand, replaced by the
+# release's own, served on the loopback.  The prerequisites and the two
+# commands, with no case skipped; the release's tools (--needs), a key, a
+# signed release and its check; broj installed from the apt repository,
+# upgraded to the next release, and removed with the repository and its
+# key; and the same with dnf, by doc/dnf.md.  It changes the system it
+# runs on, as root: CI runs it in a bare root of each Debian release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fail() {
+    echo "tests/readme.sh: $*" >&2
+    exit 1
+}
+((EUID == 0)) || fail "it runs the README's commands with sudo as root, so it must run as root"
+tmp=$(mktemp -d)
+server=''
+cleanup() {
+    [[ -z $server ]] || kill "$server" || :
+    gpgconf --kill all 2>/dev/null || :
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+export DEBIAN_FRONTEND=noninteractive
+printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >/etc/apt/apt.conf.d/90yes
+sudo() {
+    "$@"
+}
+# run COMMAND: runs a command of the README as its user types it.
+run() {
+    echo "tests/readme.sh: $1" >&2
+    eval "$1"
+}
+# code FILE [SECTION]: the lines of code of FILE, or of its SECTION, under
+# its "## " heading, without their indent.
+code() {
+    awk -v heading="## ${2:-}" -v all="${2:-yes}" '$0 == heading { on = 1; next } /^## / { on = 0 }
+        (on || all == "yes") && /^    [^ ]/ { sub(/^    /, ""); print }' "$1"
+}
+# one PATTERN LINES: the one line of LINES that PATTERN, an extended
+# regular expression, matches.
+one() {
+    local found
+    found=$(grep -E -- "$1" <<<"$2") || fail "the README has no command that matches $1"
+    [[ $(wc -l <<<"$found") == 1 ]] || fail "the README has more than one command that matches $1"
+    echo "$found"
+}
+
+# The prerequisites and the two commands.
+prerequisites=$(code README.md Prerequisites)
+while read -r line; do
+    run "$line"
+done < <(grep '^sudo apt-get install ' <<<"$prerequisites")
+read -r _ _ revision < <(cmake -P packaging/changelog.cmake)
+[[ $(run "$(code README.md 'Build and run')" | tail -n 1) == 'U varijabli broj pohranjena je vrijednost: 52' ]] ||
+    fail "the README's build and run does not print broj's line"
+run "$(code README.md 'Build and test')" | tee "$tmp/ctest.log"
+! grep -E '\(Skipped\)$' "$tmp/ctest.log" || fail "the README's tests skip cases, with all its prerequisites"
+
+# The release: its tools, for the default preset, a key and the release.
+release=$(code README.md Release)
+run "$(one '^sudo apt-get install .*packaging/release --needs ' "$release" | sed 's/--needs /--needs default /')"
+# gpg asks for a passphrase at a terminal, and here there is none.
+run "$(one '^gpg --quick-gen-key ' "$release" | sed "s/^gpg /gpg --batch --passphrase '' /")"
+key=$(gpg --list-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
+run "packaging/release --sign $key default"
+run "packaging/release --check --keyring dist/broj-archive-keyring.gpg --preset default"
+# The fingerprint as the maintainer publishes it.
+published=$(one '^gpg --show-keys ' "$(code doc/releasing.md 'Signing and publishing')")
+published=$(eval "$published")
+next=$(tests/next.sh "$PWD" "$tmp/next" "$key")
+
+# The repositories, served as the maintainer publishes them.
+served=$tmp/served
+mkdir "$served"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$served" 0 >"$tmp/server.out" 2>"$tmp/server.log" &
+server=$!
+port=''
+while [[ -z $port ]]; do
+    kill -0 "$server" 2>/dev/null || fail "python3's http.server did not start: $(cat "$tmp/server.log")"
+    sleep 0.1
+    port=$(sed -n 's|^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*|\1|p' "$tmp/server.out")
+done
+url=http://127.0.0.1:$port
+# serve DIST: publishes the release in DIST.
+serve() {
+    rm -rf "${served:?}"/*
+    cp -a "$1/apt" "$1/rpm" "$1/broj-archive-keyring.gpg" "$served/"
+}
+serve dist
+# as_user LINE: LINE with the repositories' URL replaced.
+as_user() {
+    echo "${1//https:\/\/example.org\/broj/$url}"
+}
+# installed HOW: broj, installed HOW, passes the driver's plain case.
+installed() {
+    (cd "$tmp" && sh "$source/tests/broj.sh" /usr/bin/broj plain) || fail "broj, installed $1, fails"
+}
+
+source=$PWD
+cd "$tmp"
+while read -r line; do
+    if [[ $line == 'gpg --show-keys '* ]]; then
+        [[ $(run "$line") == "$published" ]] || fail "the key's fingerprint is not the one published"
+        continue
+    fi
+    run "$(as_user "$line")"
+    if [[ $line == *'apt install broj' ]]; then
+        installed "with apt"
+        serve "$tmp/next/dist"
+        # shellcheck disable=SC2016 # the README's code, in backquotes
+        run "$(grep -o '`sudo apt update && sudo apt upgrade`' "$source/README.md" | tr -d '`')"
+        # shellcheck disable=SC2016 # dpkg-query's field
+        [[ $(dpkg-query -W -f '${Version}' broj) == "$next-$revision" ]] || fail "apt upgrade did not bring broj $next"
+        serve "$source/dist"
+    fi
+done < <(code "$source/README.md" 'Install from the repositories')
+[[ ! -e /usr/bin/broj ]] || fail "the README's removal leaves /usr/bin/broj"
+! apt-cache show broj >/dev/null 2>&1 || fail "after the README's removal, apt still knows broj"
+
+# dnf, by doc/dnf.md, whose .repo file is its block from [broj] on.
+repo=false
+while read -r line; do
+    if [[ $line == '[broj]' ]]; then
+        repo=true
+        : >/etc/yum.repos.d/broj.repo
+    fi
+    if $repo; then
+        as_user "$line" >>/etc/yum.repos.d/broj.repo
+        [[ $line != metadata_expire=* ]] || repo=false
+        continue
+    fi
+    run "$(as_user "$line")"
+    if [[ -f /etc/dnf/dnf.conf ]] && ! grep -q '^assumeyes=' /etc/dnf/dnf.conf; then
+        echo assumeyes=True >>/etc/dnf/dnf.conf
+    fi
+    if [[ $line == 'sudo dnf install broj' ]]; then
+        installed "with dnf"
+        serve "$tmp/next/dist"
+        # shellcheck disable=SC2016 # the code, in backquotes
+        run "$(grep -o '`sudo dnf upgrade`' "$source/doc/dnf.md" | tr -d '`')"
+        [[ $(rpm -q --qf '%{VERSION}' broj) == "$next" ]] || fail "dnf upgrade did not bring broj $next"
+    fi
+done < <(code "$source/doc/dnf.md")
+[[ ! -e /usr/bin/broj ]] || fail "doc/dnf.md's removal leaves /usr/bin/broj"
+! rpm -q broj >/dev/null 2>&1 || fail "after doc/dnf.md's removal, rpm still has broj"
+echo "tests/readme.sh: the README, walked from a bare system to broj $next installed, upgraded and removed with apt and dnf"
