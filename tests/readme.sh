@@ -87,10 +87,11 @@ while [[ -z $port ]]; do
     port=$(sed -n 's|^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*|\1|p' "$tmp/server.out")
 done
 url=http://127.0.0.1:$port
-# serve DIST: publishes the release in DIST.
+# serve DIST: publishes the release in DIST, dated by the upload, as
+# doc/releasing.md says.
 serve() {
     rm -rf "${served:?}"/*
-    cp -a "$1/apt" "$1/rpm" "$1/broj-archive-keyring.gpg" "$served/"
+    cp -r "$1/apt" "$1/rpm" "$1/broj-archive-keyring.gpg" "$served/"
 }
 serve dist
 # as_user LINE: LINE with the repositories' URL replaced.
