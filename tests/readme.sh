@@ -87,11 +87,10 @@ while [[ -z $port ]]; do
     port=$(sed -n 's|^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*|\1|p' "$tmp/server.out")
 done
 url=http://127.0.0.1:$port
-# serve DIST: publishes the release in DIST, dated by the upload, as
-# doc/releasing.md says.
+# serve DIST: publishes the release in DIST.
 serve() {
     rm -rf "${served:?}"/*
-    cp -r "$1/apt" "$1/rpm" "$1/broj-archive-keyring.gpg" "$served/"
+    cp -a "$1/apt" "$1/rpm" "$1/broj-archive-keyring.gpg" "$served/"
 }
 serve dist
 # as_user LINE: LINE with the repositories' URL replaced.
@@ -143,6 +142,10 @@ while read -r line; do
     if [[ $line == 'sudo dnf install broj' ]]; then
         installed "with dnf"
         serve "$tmp/next/dist"
+        # dnf counts the age of its index in whole seconds, and with
+        # metadata_expire=0 still takes one of no seconds as new: a user's
+        # upgrade comes later than that.
+        sleep 1
         # shellcheck disable=SC2016 # the code, in backquotes
         run "$(grep -o '`sudo dnf upgrade`' "$source/doc/dnf.md" | tr -d '`')"
         [[ $(rpm -q --qf '%{VERSION}' broj) == "$next" ]] || fail "dnf upgrade did not bring broj $next"
