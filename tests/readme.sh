@@ -78,15 +78,9 @@ next=$(tests/next.sh "$PWD" "$tmp/next" "$key")
 # The repositories, served as the maintainer publishes them.
 served=$tmp/served
 mkdir "$served"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$served" 0 >"$tmp/server.out" 2>"$tmp/server.log" &
-server=$!
-port=''
-while [[ -z $port ]]; do
-    kill -0 "$server" 2>/dev/null || fail "python3's http.server did not start: $(cat "$tmp/server.log")"
-    sleep 0.1
-    port=$(sed -n 's|^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*|\1|p' "$tmp/server.out")
-done
-url=http://127.0.0.1:$port
+# shellcheck source=tests/http.sh
+source tests/http.sh
+http_serve "$served" "$tmp"
 # serve DIST: publishes the release in DIST.
 serve() {
     rm -rf "${served:?}"/*

@@ -39,19 +39,12 @@ plain() {
 }
 
 # Over file: apt reads the uncompressed index, and over HTTP the
-# compressed one, as from any real server.  The server takes a free port
-# of the kernel's choosing, and says which once it listens.
+# compressed one, as from any real server.
 served=$tmp/served
 mkdir "$served"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$served" 0 >"$tmp/server.out" 2>"$tmp/server.log" &
-server=$!
-port=''
-while [[ -z $port ]]; do
-    kill -0 "$server" 2>/dev/null || fail "python3's http.server did not start: $(cat "$tmp/server.log")"
-    sleep 0.1
-    port=$(sed -n 's|^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*|\1|p' "$tmp/server.out")
-done
-url=http://127.0.0.1:$port
+# shellcheck source=tests/http.sh
+source "$source/tests/http.sh"
+http_serve "$served" "$tmp"
 # serve DIST: serves the repositories of the release in DIST.
 serve() {
     rm -rf "$served/apt" "$served/rpm" && cp -a "$1/apt" "$1/rpm" "$served/"
