@@ -2,8 +2,8 @@
 # of the preset's build into its build folder: on Linux the .tar.gz, on
 # Windows the zip (packaging/archive.cmake).  The Debian package and the
 # RPM are built from the source tarball by dpkg-buildpackage, from
-# packaging/debian/, and by rpmbuild, from packaging/broj.spec, whose
-# version must be the project's: packaging/release builds all three.
+# packaging/debian/, and by rpmbuild, from packaging/broj.spec.in:
+# packaging/release builds all three.
 if(WIN32)
     set(archive broj-${PROJECT_VERSION}-win64)
     set(format zip)
@@ -41,8 +41,3 @@ add_custom_target(package
     DEPENDS broj
     VERBATIM)
 
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/broj.spec spec_version REGEX "^Version:")
-if(NOT spec_version MATCHES "^Version: +${PROJECT_VERSION}$")
-    message(FATAL_ERROR "packaging/broj.spec is not for version ${PROJECT_VERSION}: ${spec_version}")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/broj.spec)
