@@ -73,7 +73,7 @@ run "packaging/release --check --keyring dist/broj-archive-keyring.gpg --preset 
 # The fingerprint as the maintainer publishes it.
 published=$(one '^gpg --show-keys ' "$(code doc/releasing.md 'Signing and publishing')")
 published=$(eval "$published")
-next=$(tests/next.sh "$PWD" "$tmp/next" "$key")
+next=$(tests/next.sh "$PWD" "$tmp/next" "$key" "<-0500>5")
 
 # The repositories, served as the maintainer publishes them.
 served=$tmp/served

@@ -108,7 +108,7 @@ dnf_root remove broj
 dnf_root install broj
 
 # The next release, served in place of this one.
-next=$("$source/tests/next.sh" "$source" "$tmp/next" "$key")
+next=$("$source/tests/next.sh" "$source" "$tmp/next" "$key" "<+0530>-5:30" default windows)
 serve "$tmp/next/dist"
 apt_get update
 apt_get upgrade -y >/dev/null
