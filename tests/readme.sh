@@ -2,15 +2,18 @@
 # usage: tests/readme.sh
 #
 # Walks README.md as a new user on a bare Debian does, in this source
-# tree (a git clone): each command that it gives, in its order, with sudo
-# taken as run, yes for every question of apt and dnf, and
-# https://example.org/broj, where the repositories stand, replaced by the
-# release's own, served on the loopback.  The prerequisites and the two
-# commands, with no case skipped; the release's tools (--needs), a key, a
-# signed release and its check; broj installed from the apt repository,
-# upgraded to the next release, and removed with the repository and its
-# key; and the same with dnf, by doc/dnf.md.  It changes the system it
-# runs on, as root: CI runs it in a bare root of each Debian release.
+# tree (a git clone): each command that it gives, with sudo taken as run,
+# yes for every question of apt and dnf, and https://example.org/broj,
+# where the repositories stand, replaced by the release's own, served on
+# the loopback.  The two commands, each after the tools that its section
+# installs, with no case skipped; the install from the source and its
+# uninstall.  Then, as the maintainer would by doc/releasing.md, the
+# release's tools (--needs), a key, a signed release and its check, and
+# the next release, for the user to install from and upgrade to; broj
+# installed from the apt repository as the README's first section says,
+# upgraded, and removed with the repository and its key; and the same
+# with dnf, by doc/dnf.md.  It changes the system it runs on, as root: CI
+# runs it in a bare root of each Debian release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() {
@@ -51,19 +54,32 @@ one() {
     echo "$found"
 }
 
-# The prerequisites and the two commands.
-prerequisites=$(code README.md Prerequisites)
-while read -r line; do
-    run "$line"
-done < <(grep '^sudo apt-get install ' <<<"$prerequisites")
+# The two commands, each after the tools that its section installs.
+for section in 'Build and run' 'Build and test'; do
+    while read -r line; do
+        run "$line"
+    done < <(code README.md "$section" | grep '^sudo apt-get install ')
+done
 read -r _ _ revision < <(cmake -P packaging/changelog.cmake)
-[[ $(run "$(code README.md 'Build and run')" | tail -n 1) == 'U varijabli broj pohranjena je vrijednost: 52' ]] ||
+[[ $(run "$(code README.md 'Build and run' | grep -v '^sudo ')" | tail -n 1) == 'U varijabli broj pohranjena je vrijednost: 52' ]] ||
     fail "the README's build and run does not print broj's line"
-run "$(code README.md 'Build and test')" | tee "$tmp/ctest.log"
+run "$(code README.md 'Build and test' | grep -v '^sudo ')" | tee "$tmp/ctest.log"
 ! grep -E '\(Skipped\)$' "$tmp/ctest.log" || fail "the README's tests skip cases, with all its prerequisites"
 
-# The release: its tools, for the default preset, a key and the release.
-release=$(code README.md Release)
+# The install from the source, and its removal, which leaves what was
+# there before.
+from_source=$(code README.md 'Install from the source')
+find /usr/local -xdev ! -type d | LC_ALL=C sort >"$tmp/before"
+run "$(one '^sudo cmake --install ' "$from_source")"
+[[ $(/usr/local/bin/broj) == 'U varijabli broj pohranjena je vrijednost: 52' ]] ||
+    fail "the README's install from the source gives no /usr/local/bin/broj that prints broj's line"
+run "$(one '^sudo cmake --build .* uninstall$' "$from_source")"
+find /usr/local -xdev ! -type d | LC_ALL=C sort | diff "$tmp/before" - >&2 ||
+    fail "the README's uninstall does not leave /usr/local as it was, save its folders"
+
+# The maintainer's release, which the user installs from: its tools, for
+# the default preset, a key and the release, by doc/releasing.md.
+release=$(code doc/releasing.md "The release's tools")
 run "$(one '^sudo apt-get install .*packaging/release --needs ' "$release" | sed 's/--needs /--needs default /')"
 # gpg asks for a passphrase at a terminal, and here there is none.
 run "$(one '^gpg --quick-gen-key ' "$release" | sed "s/^gpg /gpg --batch --passphrase '' /")"
@@ -113,7 +129,7 @@ while read -r line; do
         [[ $(dpkg-query -W -f '${Version}' broj) == "$next-$revision" ]] || fail "apt upgrade did not bring broj $next"
         serve "$source/dist"
     fi
-done < <(code "$source/README.md" 'Install from the repositories')
+done < <(code "$source/README.md" Install)
 [[ ! -e /usr/bin/broj ]] || fail "the README's removal leaves /usr/bin/broj"
 ! apt-cache show broj >/dev/null 2>&1 || fail "after the README's removal, apt still knows broj"
 
