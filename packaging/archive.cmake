@@ -1,6 +1,6 @@
 # The plain archive of a build, as `cmake --build DIR --target package`
 # makes it: on Linux broj-VERSION-linux-ARCH.tar.gz, with bin/broj, the
-# man page, the licence and the notice of packaging/notice, of the
+# man page, the licence and the notice of release/notice, of the
 # libraries that broj holds, under one folder, for any distribution; on
 # Windows broj-VERSION-win64.zip, with broj.exe, a README.txt, the licence
 # and the notice, all text in Windows' line ends.  Sorted, owned by root,
@@ -24,7 +24,7 @@ if(FORMAT STREQUAL tgz)
     execute_process(COMMAND ${STRIP} --remove-section=.comment ${top}/bin/broj
         COMMAND_ERROR_IS_FATAL ANY)
     file(COPY_FILE ${SOURCE}/LICENSE ${top}/LICENSE)
-    execute_process(COMMAND ${SOURCE}/packaging/notice ${CXX}
+    execute_process(COMMAND ${SOURCE}/release/notice ${CXX}
         OUTPUT_FILE ${top}/THIRD-PARTY-NOTICES COMMAND_ERROR_IS_FATAL ANY)
 else()
     # broj.exe is stripped as it is linked: strip would stamp it with the
@@ -33,7 +33,7 @@ else()
         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     # What broj.exe holds of MinGW-w64's runtime and of GCC's libraries,
     # with their licences, for a Windows user to read as the rest.
-    execute_process(COMMAND ${SOURCE}/packaging/notice ${CXX}
+    execute_process(COMMAND ${SOURCE}/release/notice ${CXX}
         OUTPUT_VARIABLE notice COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" "\r\n" notice "${notice}")
     file(WRITE ${top}/THIRD-PARTY-NOTICES.txt "${notice}")

@@ -3,7 +3,7 @@
 # Windows the zip (packaging/archive.cmake).  The Debian package and the
 # RPM are built from the source tarball by dpkg-buildpackage, from
 # packaging/debian/, and by rpmbuild, from packaging/broj.spec.in:
-# packaging/release builds all three.
+# release/make builds all three.
 if(WIN32)
     set(archive broj-${PROJECT_VERSION}-win64)
     set(format zip)

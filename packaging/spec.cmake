@@ -5,7 +5,7 @@
 # %changelog is every entry of packaging/debian/changelog, as an RPM
 # changelog writes it.
 cmake_minimum_required(VERSION 3.21)
-include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../release/changelog.cmake)
 set(weekdays Sun Mon Tue Wed Thu Fri Sat)
 set(BROJ_RPM_CHANGELOG "")
 foreach(n RANGE 1 ${BROJ_ENTRIES})

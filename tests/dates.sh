@@ -2,7 +2,7 @@
 # usage: dates.sh CMAKE SOURCE
 #
 # Dates a changelog at each time of the table, in the zone of its row, has
-# CMAKE read it with SOURCE's packaging/changelog.cmake and configure
+# CMAKE read it with SOURCE's release/changelog.cmake and configure
 # SOURCE's man page from it, as the build does, and compares the fields
 # that the script prints with those that dpkg-parsechangelog reads, the epoch
 # with what date(1) makes of the same time, and the man page's date with
@@ -58,7 +58,7 @@ ROWS
 rm -rf dates.d && mkdir dates.d && cd dates.d || exit 99
 # The build's two steps: the changelog's date, then the man page's.
 cat >page.cmake <<'SCRIPT'
-include("${source}/packaging/changelog.cmake")
+include("${source}/release/changelog.cmake")
 configure_file("${source}/doc/broj.1.in" broj.1 @ONLY)
 SCRIPT
 
@@ -95,13 +95,13 @@ broj (1.0.0-1) unstable; urgency=low
  -- Somebody Else <else@example.org>  Sun, 20 Dec 2026 08:10:00 +0000
 CHANGELOG
     expected="1.0.1 $(date -u -d "$when" +%s) 2"
-    printed=$("$cmake" -DBROJ_CHANGELOG="$PWD/$n/changelog" -P "$source/packaging/changelog.cmake") || {
+    printed=$("$cmake" -DBROJ_CHANGELOG="$PWD/$n/changelog" -P "$source/release/changelog.cmake") || {
         fail "$when ($why): cmake failed"
         continue
     }
     [ "$printed" = "$expected" ] ||
         fail "$when ($why): printed '$printed', not '$expected'"
-    printed=$("$cmake" -DBROJ_CHANGELOG="$PWD/$n/changelog" -DFIELD=all -P "$source/packaging/changelog.cmake")
+    printed=$("$cmake" -DBROJ_CHANGELOG="$PWD/$n/changelog" -DFIELD=all -P "$source/release/changelog.cmake")
     dpkg-parsechangelog -l $n/changelog >$n/fields || exit 99
     printf '%s\n' "$printed" | diff $n/fields - >$n/difference ||
         fail "$when ($why): its fields are not those that dpkg-parsechangelog reads: $(cat $n/difference)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# usage: tests/root.sh make RELEASE ROOT
-#        tests/root.sh run ROOT COMMAND...
+# usage: tests/ci/root.sh make RELEASE ROOT
+#        tests/ci/root.sh run ROOT COMMAND...
 #
 # make: makes in ROOT a Debian RELEASE (trixie, say) of apt and what it
 # needs, from the archive that this machine's apt already uses, with
@@ -25,7 +25,7 @@ make)
             print "deb", $2, $3, "main"
         }')
     grep -q " $wanted main$" <<<"$sources" || {
-        echo "tests/root.sh: this machine's apt names no Debian archive to make $wanted from" >&2
+        echo "tests/ci/root.sh: this machine's apt names no Debian archive to make $wanted from" >&2
         exit 1
     }
     # mmdebstrap takes a file by its name, and a .list for one-line entries.
@@ -44,7 +44,7 @@ make)
         grep -qxF "$suite" <<<"$have" || missing+=("$suite")
     done
     ((${#missing[@]} == 0)) || {
-        echo "tests/root.sh: the root in $root has no index of ${missing[*]}" >&2
+        echo "tests/ci/root.sh: the root in $root has no index of ${missing[*]}" >&2
         exit 1
     }
     ;;
@@ -60,7 +60,7 @@ run)
     ' _ "${@:2}"
     ;;
 *)
-    echo "usage: tests/root.sh make RELEASE ROOT | run ROOT COMMAND..." >&2
+    echo "usage: tests/ci/root.sh make RELEASE ROOT | run ROOT COMMAND..." >&2
     exit 99
     ;;
 esac

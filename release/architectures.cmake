@@ -1,4 +1,4 @@
-# usage: cmake -P packaging/architectures.cmake
+# usage: cmake -P release/architectures.cmake
 #
 # Prints a line "PRESET TRIPLET" for each Linux cross-build preset of
 # CMakePresets.json, which is the one list of the architectures that broj

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: tests/packages.sh DIST
+# usage: tests/ci/packages.sh DIST
 #
 # Installs the packages of the release in DIST as their users would, runs
 # broj, and removes them without a trace: the machine's own .deb with
@@ -10,7 +10,7 @@
 # of the machine's release with a terminal.  Needs root, qemu-user, rpm,
 # mmdebstrap.
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath -- "$1")
 tmp=$(mktemp -d)
 installed=false
@@ -24,7 +24,7 @@ trap cleanup EXIT
 # apt's own user reaches into it.
 chmod a+x "$tmp"
 fail() {
-    echo "tests/packages.sh: $*" >&2
+    echo "tests/ci/packages.sh: $*" >&2
     exit 1
 }
 # plain BROJ [EMULATOR]: the driver's plain case on an installed BROJ.
@@ -89,13 +89,13 @@ done <"$tmp/rpm-files"
 # fails there.
 root=$tmp/autopkgtest-root
 # shellcheck source=/dev/null # the machine's
-"$source/tests/root.sh" make "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root"
+"$source/tests/ci/root.sh" make "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root"
 mkdir "$root/srv/broj"
 cp "$dist/$dsc" "$dist/$deb" "$dist"/broj_*.orig.tar.gz "$dist"/broj_*.debian.tar.* "$root/srv/broj/"
-"$source/tests/root.sh" run "$root" apt-get install -qq -y --no-install-recommends autopkgtest >/dev/null
-"$source/tests/root.sh" run "$root" autopkgtest --quiet "/srv/broj/$deb" "/srv/broj/$dsc" -- null >"$tmp/autopkgtest.log" 2>&1 || {
+"$source/tests/ci/root.sh" run "$root" apt-get install -qq -y --no-install-recommends autopkgtest >/dev/null
+"$source/tests/ci/root.sh" run "$root" autopkgtest --quiet "/srv/broj/$deb" "/srv/broj/$dsc" -- null >"$tmp/autopkgtest.log" 2>&1 || {
     cat "$tmp/autopkgtest.log"
     fail "autopkgtest failed on $deb"
 }
 grep -E '^cases +PASS' "$tmp/autopkgtest.log" || { cat "$tmp/autopkgtest.log"; fail "autopkgtest ran no cases"; }
-echo "tests/packages.sh: $deb, the arm64 .deb and $rpm install, run and go again, and autopkgtest passes"
+echo "tests/ci/packages.sh: $deb, the arm64 .deb and $rpm install, run and go again, and autopkgtest passes"

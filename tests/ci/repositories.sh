@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: tests/repositories.sh DIST KEYID
+# usage: tests/ci/repositories.sh DIST KEYID
 #
 # Installs broj from the repositories of the release in DIST, signed with
 # KEYID of the keyring that GNUPGHOME names, as their users would: the
@@ -13,11 +13,11 @@
 # leave apt no broj to install.  Needs root, mmdebstrap, dnf, python3
 # and qemu-aarch64.
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath -- "$1")
 key=$2
 fail() {
-    echo "tests/repositories.sh: $*" >&2
+    echo "tests/ci/repositories.sh: $*" >&2
     exit 1
 }
 command -v qemu-aarch64 >/dev/null || fail "there is no qemu-aarch64 to run the arm64 package with"
@@ -31,7 +31,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-read -r version _ revision < <(cmake -P "$source/packaging/changelog.cmake")
+read -r version _ revision < <(cmake -P "$source/release/changelog.cmake")
 keyring=$dist/broj-archive-keyring.gpg
 # plain BROJ [EMULATOR]: the driver's plain case on an installed BROJ.
 plain() {
@@ -42,8 +42,8 @@ plain() {
 # compressed one, as from any real server.
 served=$tmp/served
 mkdir "$served"
-# shellcheck source=tests/http.sh
-source "$source/tests/http.sh"
+# shellcheck source=tests/ci/http.sh
+source "$source/tests/ci/http.sh"
 http_serve "$served" "$tmp"
 # serve DIST: serves the repositories of the release in DIST.
 serve() {
@@ -54,12 +54,12 @@ serve "$dist"
 # apt, in a root of the machine's own release.
 root=$tmp/apt-root
 # shellcheck source=/dev/null # the machine's
-"$source/tests/root.sh" make "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root"
+"$source/tests/ci/root.sh" make "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root"
 install -m 644 "$keyring" "$root/usr/share/keyrings/"
 sed -n "s|^    echo '\(deb \[signed-by=.*\) https://example.org/broj/apt stable main'.*|\1 $url/apt stable main|p" \
     "$source/README.md" >"$root/etc/apt/sources.list.d/broj.list"
 grep -q stable "$root/etc/apt/sources.list.d/broj.list" || fail "the README has no apt line for the repository"
-root_run() { "$source/tests/root.sh" run "$root" "$@"; }
+root_run() { "$source/tests/ci/root.sh" run "$root" "$@"; }
 apt_get() { root_run apt-get -qq -o DPkg::Lock::Timeout=300 "$@"; }
 apt_get update
 architecture=$(root_run dpkg --print-architecture)
@@ -108,7 +108,7 @@ dnf_root remove broj
 dnf_root install broj
 
 # The next release, served in place of this one.
-next=$("$source/tests/next.sh" "$source" "$tmp/next" "$key" "<+0530>-5:30" default windows)
+next=$("$source/tests/ci/next.sh" "$source" "$tmp/next" "$key" "<+0530>-5:30" default windows)
 serve "$tmp/next/dist"
 apt_get update
 apt_get upgrade -y >/dev/null
@@ -134,4 +134,4 @@ fi
 dnf_root upgrade broj
 upgraded=$(rpm --root "$tmp/dnf-root" -q --qf '%{VERSION}' broj)
 [[ $upgraded == "$next" ]] || fail "dnf upgrade left broj $upgraded, not $next"
-echo "tests/repositories.sh: apt and dnf install broj $version from the repositories and upgrade it to $next, and apt removes it with its repository"
+echo "tests/ci/repositories.sh: apt and dnf install broj $version from the repositories and upgrade it to $next, and apt removes it with its repository"

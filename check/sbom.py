@@ -1,7 +1,7 @@
-# usage: python3 packaging/check/sbom.py DIST SBOM EPOCH DIGEST
+# usage: python3 check/sbom.py DIST SBOM EPOCH DIGEST
 #
 # Reads the SBOM of the release in DIST as an SPDX 2.3 reader takes it,
-# for packaging/check/sbom: prints each fault it finds, a line each, and
+# for check/sbom: prints each fault it finds, a line each, and
 # writes what the SBOM says each artefact holds to DIGEST.
 import hashlib, json, os, re, sys, time
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: tests/readme.sh
+# usage: tests/ci/readme.sh
 #
 # Walks README.md as a new user on a bare Debian does, in this source
 # tree (a git clone): each command that it gives, with sudo taken as run,
@@ -15,9 +15,9 @@
 # with dnf, by doc/dnf.md.  It changes the system it runs on, as root: CI
 # runs it in a bare root of each Debian release.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 fail() {
-    echo "tests/readme.sh: $*" >&2
+    echo "tests/ci/readme.sh: $*" >&2
     exit 1
 }
 ((EUID == 0)) || fail "it runs the README's commands with sudo as root, so it must run as root"
@@ -36,7 +36,7 @@ sudo() {
 }
 # run COMMAND: runs a command of the README as its user types it.
 run() {
-    echo "tests/readme.sh: $1" >&2
+    echo "tests/ci/readme.sh: $1" >&2
     eval "$1"
 }
 # code FILE [SECTION]: the lines of code of FILE, or of its SECTION, under
@@ -60,7 +60,7 @@ for section in 'Build and run' 'Build and test'; do
         run "$line"
     done < <(code README.md "$section" | grep '^sudo apt-get install ')
 done
-read -r _ _ revision < <(cmake -P packaging/changelog.cmake)
+read -r _ _ revision < <(cmake -P release/changelog.cmake)
 [[ $(run "$(code README.md 'Build and run' | grep -v '^sudo ')" | tail -n 1) == 'U varijabli broj pohranjena je vrijednost: 52' ]] ||
     fail "the README's build and run does not print broj's line"
 run "$(code README.md 'Build and test' | grep -v '^sudo ')" | tee "$tmp/ctest.log"
@@ -80,22 +80,22 @@ find /usr/local -xdev ! -type d | LC_ALL=C sort | diff "$tmp/before" - >&2 ||
 # The maintainer's release, which the user installs from: its tools, for
 # the default preset, a key and the release, by doc/releasing.md.
 release=$(code doc/releasing.md "The release's tools")
-run "$(one '^sudo apt-get install .*packaging/release --needs ' "$release" | sed 's/--needs /--needs default /')"
+run "$(one '^sudo apt-get install .*release/make --needs ' "$release" | sed 's/--needs /--needs default /')"
 # gpg asks for a passphrase at a terminal, and here there is none.
 run "$(one '^gpg --quick-gen-key ' "$release" | sed "s/^gpg /gpg --batch --passphrase '' /")"
 key=$(gpg --list-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
-run "packaging/release --sign $key default"
-run "packaging/release --check --keyring dist/broj-archive-keyring.gpg --preset default"
+run "release/make --sign $key default"
+run "release/make --check --keyring dist/broj-archive-keyring.gpg --preset default"
 # The fingerprint as the maintainer publishes it.
 published=$(one '^gpg --show-keys ' "$(code doc/releasing.md 'Signing and publishing')")
 published=$(eval "$published")
-next=$(tests/next.sh "$PWD" "$tmp/next" "$key" "<-0500>5")
+next=$(tests/ci/next.sh "$PWD" "$tmp/next" "$key" "<-0500>5")
 
 # The repositories, served as the maintainer publishes them.
 served=$tmp/served
 mkdir "$served"
-# shellcheck source=tests/http.sh
-source tests/http.sh
+# shellcheck source=tests/ci/http.sh
+source tests/ci/http.sh
 http_serve "$served" "$tmp"
 # serve DIST: publishes the release in DIST.
 serve() {
@@ -163,4 +163,4 @@ while read -r line; do
 done < <(code "$source/doc/dnf.md")
 [[ ! -e /usr/bin/broj ]] || fail "doc/dnf.md's removal leaves /usr/bin/broj"
 ! rpm -q broj >/dev/null 2>&1 || fail "after doc/dnf.md's removal, rpm still has broj"
-echo "tests/readme.sh: the README, walked from a bare system to broj $next installed, upgraded and removed with apt and dnf"
+echo "tests/ci/readme.sh: the README, walked from a bare system to broj $next installed, upgraded and removed with apt and dnf"

@@ -13,7 +13,7 @@
 # _MAINTAINER, _EPOCH and _CHANGES (the lines between the heading and
 # the trailer) for each entry N from 1, the latest.
 #
-# Run as `cmake -P packaging/changelog.cmake`, it prints "VERSION EPOCH
+# Run as `cmake -P release/changelog.cmake`, it prints "VERSION EPOCH
 # REVISION" of the latest entry, for scripts; with -DFIELD=NAME it prints
 # that field of it instead, as `dpkg-parsechangelog -S NAME` does (Source,
 # Version, Distribution, Urgency, Maintainer, Date, Timestamp, Changes),
@@ -22,7 +22,7 @@
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED BROJ_CHANGELOG)
     set(changelog ${BROJ_CHANGELOG})
 else()
-    set(changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
+    set(changelog ${CMAKE_CURRENT_LIST_DIR}/../packaging/debian/changelog)
 endif()
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
@@ -186,7 +186,7 @@ function(broj_field out name)
         string(TOUPPER ${name} name)
         set(value "${BROJ_${name}}")
     else()
-        message(FATAL_ERROR "packaging/changelog.cmake: no field ${name}")
+        message(FATAL_ERROR "release/changelog.cmake: no field ${name}")
     endif()
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: tests/next.sh SOURCE OUT KEYID ZONE [PRESET...]
+# usage: tests/ci/next.sh SOURCE OUT KEYID ZONE [PRESET...]
 #
 # The next release, for an upgrade to come from: a clone of the git tree
 # SOURCE in OUT, with one new entry at the top of its changelog, as a
@@ -12,7 +12,7 @@ set -euo pipefail
 source=$1 out=$2 key=$3 zone=$4
 shift 4
 presets=("${@:-default}")
-read -r version _ revision < <(cmake -P "$source/packaging/changelog.cmake")
+read -r version _ revision < <(cmake -P "$source/release/changelog.cmake")
 next=${version%.*}.$((${version##*.} + 1))
 git clone -q "$source" "$out"
 cd "$out"
@@ -25,10 +25,10 @@ now=$((($(date +%s) - 1) | 1))
 } >changelog
 mv changelog packaging/debian/changelog
 git -c user.name=broj -c user.email=broj@example.org commit -qam "broj $next"
-packaging/release --sign "$key" "${presets[@]}" >/dev/null
+release/make --sign "$key" "${presets[@]}" >/dev/null
 checked=()
 for preset in "${presets[@]}"; do
     checked+=(--preset "$preset")
 done
-packaging/release --check --keyring dist/broj-archive-keyring.gpg "${checked[@]}" >/dev/null
+release/make --check --keyring dist/broj-archive-keyring.gpg "${checked[@]}" >/dev/null
 echo "$next"

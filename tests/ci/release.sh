@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# usage: tests/release.sh DIST KEYID [PLANT...]
+# usage: tests/ci/release.sh DIST KEYID [PLANT...]
 #
 # The release check's own test.  DIST is a good release, signed with
 # KEYID of the keyring that GNUPGHOME names.  Each fault of the table
 # below is planted, one at a time, in a copy of DIST, and made consistent
 # as a faulty release script would make it: the packages published again,
 # the sums written again and everything signed again, so that no other
-# comparison catches it first.  `packaging/release --check` must then
+# comparison catches it first.  `release/make --check` must then
 # fail, naming that fault and no other.  The unplanted copy must pass.
 # The check is given DIST's key as the user's own, with --keyring before
 # DIR or after it in turn, for the plants whose KEY column says so.  With
 # PLANTs, only those.
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath -- "$1")
 key=$2
 shift 2
@@ -151,11 +151,11 @@ signed-rpms-unsigned    K ^rpm: broj-@V@-1\.[a-z0-9_]+\.rpm is not signed with a
 EOF_TABLE
 }
 
-read -r version epoch revision < <(cmake -P "$source/packaging/changelog.cmake")
+read -r version epoch revision < <(cmake -P "$source/release/changelog.cmake")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 || {
-    echo "tests/release.sh: no secret key $key in ${GNUPGHOME:-the keyring} to sign the plants with" >&2
+    echo "tests/ci/release.sh: no secret key $key in ${GNUPGHOME:-the keyring} to sign the plants with" >&2
     exit 1
 }
 # The user's own copy of the key, kept apart from what is planted.
@@ -174,12 +174,12 @@ gpg --homedir "$other_home" --batch --quiet --passphrase '' --quick-gen-key 'not
 # publish: writes the sums, the repositories and the signatures again
 # from the packages, as the release does.
 publish() {
-    "$source/packaging/publish" --sign "$key" . >/dev/null 2>&1
+    "$source/release/publish" --sign "$key" . >/dev/null 2>&1
 }
 # resbom: the SBOM written again from the artefacts, as the release does,
 # and the sums of them all.
 resbom() {
-    "$source/packaging/sbom" . && resum
+    "$source/release/sbom" . && resum
 }
 # sbom_edit PYTHON: runs PYTHON on the SBOM, parsed as `document`, writes
 # it back as the release writes it, and the sums again.
@@ -701,15 +701,15 @@ try() {
     mkdir "$copy" && cp -a "$dist" "$copy/dist"
     scratch=$copy
     (cd "$copy/dist" && "$plant") || { echo "FAIL $plant: could not plant it"; return 1; }
-    check=("$source/packaging/release" --check "$copy/dist")
+    check=("$source/release/make" --check "$copy/dist")
     if [[ $with_key == K ]] && ((n % 2)); then
         check+=(--keyring "$trusted")
     elif [[ $with_key == K ]]; then
-        check=("$source/packaging/release" --check --keyring "$trusted" "$copy/dist")
+        check=("$source/release/make" --check --keyring "$trusted" "$copy/dist")
     fi
     "${check[@]}" >/dev/null 2>"$copy/faults" || status=$?
     # The lines that name a fault, without the prefix and the closing count.
-    sed -n 's/^packaging\/release --check: //p' "$copy/faults" | grep -v ' faults in ' >"$copy/named" || true
+    sed -n 's/^release\/make --check: //p' "$copy/faults" | grep -v ' faults in ' >"$copy/named" || true
     if [[ $want == '^$' ]]; then
         ok=$((status == 0))
     else

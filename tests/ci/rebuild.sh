@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: tests/rebuild.sh DIST
+# usage: tests/ci/rebuild.sh DIST
 #
 # Builds the machine's own packages again as a distribution or a build
 # service would, from what the release in DIST publishes: the .deb with

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# usage: tests/shipped.sh DIST
+# usage: tests/ci/shipped.sh DIST
 #
 # Runs the driver's plain case on every binary that the release in DIST
 # ships: bin/broj of each architecture's .deb, .rpm and .tar.gz, under
 # qemu-user where it is for another processor, and broj.exe of the zip
-# under Wine.  packaging/release --check runs nothing of a release, since
+# under Wine.  release/make --check runs nothing of a release, since
 # a user checks a download before running it; this runs it, once the
 # check has passed.  Needs qemu-user, Wine, rpm2cpio and cpio.
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath -- "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by tests/repositories.sh and tests/readme.sh, which serve a
+# Sourced by tests/ci/repositories.sh and tests/ci/readme.sh, which serve a
 # release's repositories as its maintainer would.
 #
 # http_serve FOLDER SCRATCH: serves FOLDER over HTTP on the loopback, and
