@@ -4,8 +4,9 @@
 # libraries that broj holds, under one folder, for any distribution; on
 # Windows broj-VERSION-win64.zip, with broj.exe, a README.txt, the licence
 # and the notice, all text in Windows' line ends.  Sorted, owned by root,
-# with the modes that a umask of 022 gives and the release's time, so
-# that anyone gets the same bytes from the same source.
+# with the modes that a umask of 022 gives and the release's time (in the
+# zip, to an even second), so that anyone gets the same bytes from the
+# same source.
 #
 # Run as cmake -DBUILD=DIR -DNAME=NAME -DFORMAT=tgz|zip -DEPOCH=SECONDS
 # -DSTRIP=STRIP -DCXX=COMPILER -DSOURCE=DIR -P packaging/archive.cmake.
@@ -40,7 +41,15 @@ else()
 endif()
 
 # Programs 0755, other files 0644, directories 0755, and every entry the
-# release's time.
+# release's time.  A zip's times are DOS times, to two seconds, and zip
+# rounds an odd second up, past the release; so a zip's entries are dated
+# the even second at or before it, as every reader shows them.  Info-ZIP's
+# extended time would keep the odd second for unzip, but Windows reads the
+# DOS time, which would still be a second late.
+set(time ${EPOCH})
+if(FORMAT STREQUAL zip)
+    math(EXPR time "${EPOCH} - ${EPOCH} % 2")
+endif()
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${BUILD}/archive ${top}/*)
 list(APPEND entries ${NAME})
 foreach(entry IN LISTS entries)
@@ -51,7 +60,7 @@ foreach(entry IN LISTS entries)
         file(CHMOD ${BUILD}/archive/${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     endif()
 endforeach()
-execute_process(COMMAND touch -h -d @${EPOCH} ${entries}
+execute_process(COMMAND touch -h -d @${time} ${entries}
     WORKING_DIRECTORY ${BUILD}/archive COMMAND_ERROR_IS_FATAL ANY)
 
 if(FORMAT STREQUAL tgz)
