@@ -14,6 +14,37 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND NOT "$ENV{SOURCE_DATE_EPOCH}" S
     message(WARNING "broj: SOURCE_DATE_EPOCH is $ENV{SOURCE_DATE_EPOCH}, but the "
         "archive takes the changelog's time, ${EPOCH}")
 endif()
+# What makes the archive, looked for as it is made, so that a tool
+# installed since the configure is found.  All that are missing are named
+# at once, with the Debian packages that have them.
+if(FORMAT STREQUAL tgz)
+    set(archive ${BUILD}/${NAME}.tar.gz)
+    set(tools tar gzip)
+    if(NOT EXISTS "${STRIP}")
+        message(FATAL_ERROR "No strip to strip bin/broj with: CMake found none "
+            "for ${CXX}; install the compiler's binutils")
+    endif()
+else()
+    set(archive ${BUILD}/${NAME}.zip)
+    set(tools zip)
+endif()
+set(missing)
+foreach(tool IN LISTS tools)
+    # Not named as the tool: if() would read a variable zip for the word.
+    find_program(${tool}_program ${tool} NO_CACHE)
+    if(NOT ${tool}_program)
+        list(APPEND missing ${tool})
+    endif()
+endforeach()
+if(missing)
+    # Each tool's Debian package has its name.
+    list(JOIN missing " or " names)
+    list(JOIN missing " " packages)
+    get_filename_component(file ${archive} NAME)
+    message(FATAL_ERROR "No ${names} to make ${file} with; on Debian or "
+        "Ubuntu: apt-get install ${packages}")
+endif()
+
 set(top ${BUILD}/archive/${NAME})
 file(REMOVE_RECURSE ${BUILD}/archive)
 # As a component, whose install manifest is a file of its own: the build's
@@ -64,11 +95,10 @@ execute_process(COMMAND touch -h -d @${time} ${entries}
     WORKING_DIRECTORY ${BUILD}/archive COMMAND_ERROR_IS_FATAL ANY)
 
 if(FORMAT STREQUAL tgz)
-    set(archive ${BUILD}/${NAME}.tar.gz)
     execute_process(
-        COMMAND tar --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner
+        COMMAND ${tar_program} --create --format=ustar --sort=name --owner=0 --group=0 --numeric-owner
             --mtime=@${EPOCH} ${NAME}
-        COMMAND gzip -9n
+        COMMAND ${gzip_program} -9n
         WORKING_DIRECTORY ${BUILD}/archive
         OUTPUT_FILE ${archive}
         COMMAND_ERROR_IS_FATAL ANY)
@@ -77,10 +107,9 @@ else()
     # times.
     file(GLOB_RECURSE files RELATIVE ${BUILD}/archive ${top}/*)
     list(SORT files)
-    set(archive ${BUILD}/${NAME}.zip)
     file(REMOVE ${archive})
     set(ENV{TZ} UTC0)
-    execute_process(COMMAND zip -X -D -q ${archive} ${files}
+    execute_process(COMMAND ${zip_program} -X -D -q ${archive} ${files}
         WORKING_DIRECTORY ${BUILD}/archive
         COMMAND_ERROR_IS_FATAL ANY)
 endif()
