@@ -21,13 +21,15 @@ set(CMAKE_CXX_COMPILER ${BROJ_CROSS_CXX})
 set(sysroot /usr/${BROJ_TRIPLET})
 broj_sysroot(${sysroot})
 
-# qemu's names for the processors where they are not GNU's.
+# qemu's name for the processor, as the architectures' table gives it;
+# for a triplet that it does not have, GNU's.
+include(${CMAKE_CURRENT_LIST_DIR}/../release/architectures.cmake)
 set(qemu ${CMAKE_SYSTEM_PROCESSOR})
-if(qemu MATCHES "^i[3-6]86$")
-    set(qemu i386)
-elseif(qemu STREQUAL powerpc64le)
-    set(qemu ppc64le)
-endif()
+foreach(architecture IN LISTS BROJ_ARCHITECTURES)
+    if(broj_${architecture}_TRIPLET STREQUAL BROJ_TRIPLET)
+        set(qemu ${broj_${architecture}_QEMU})
+    endif()
+endforeach()
 # Without qemu (Debian's qemu-user) the tests skip, naming it.  -L lets a
 # dynamic build find the target's loader and libraries.
 find_program(BROJ_QEMU qemu-${qemu})

@@ -27,15 +27,16 @@ plain() {
     fi
 }
 # emulator ARCH: the command that runs a Linux program for ARCH, Debian's
-# or RPM's name for it, here: none for the machine's own.
+# or RPM's name for it, as the architectures' table gives it: none for
+# the machine's own.
+declare -A qemu
+while read -r preset _ rpm emulator _; do
+    qemu[$preset]=qemu-$emulator qemu[$rpm]=qemu-$emulator
+done < <(cmake -P "$source/release/architectures.cmake")
 emulator() {
     case $1 in
     "$(dpkg --print-architecture)" | "$(uname -m)") ;;
-    arm64 | aarch64) echo qemu-aarch64 ;;
-    armhf | armel | armv7hl | armv5tel) echo qemu-arm ;;
-    i386 | i686) echo qemu-i386 ;;
-    ppc64el | ppc64le) echo qemu-ppc64le ;;
-    *) echo "qemu-$1" ;;
+    *) echo "${qemu[$1]:?no architecture $1 in the table}" ;;
     esac
 }
 
