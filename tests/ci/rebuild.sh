@@ -13,10 +13,11 @@ set -euo pipefail
 dist=$(realpath -- "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-srpm=$(cd "$dist" && echo broj-*-1.src.rpm)
-version=${srpm#broj-} version=${version%-1.src.rpm}
+srpm=$(cd "$dist" && echo broj-*.src.rpm)
+version=$(rpm -qp --nosignature --qf '%{VERSION}' "$dist/$srpm")
+release=$(rpm -qp --nosignature --qf '%{RELEASE}' "$dist/$srpm")
 arch=$(rpm --eval '%{_arch}')
-rpm=broj-$version-1.$arch.rpm
+rpm=broj-$version-$release.$arch.rpm
 payload() {
     rpm -qp --nosignature --qf '%{PAYLOADDIGEST}' "$1"
 }
