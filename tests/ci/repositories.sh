@@ -9,9 +9,10 @@
 # arm64 package under qemu, and refuses a Release changed after it was
 # signed; dnf, in a root of its own, installs, runs and removes it.  Then the next release,
 # signed with the same key and served in the same place, must come with
-# apt-get upgrade and a plain dnf upgrade, and the README's removal must
-# leave apt no broj to install.  Needs root, mmdebstrap, dnf, python3
-# and qemu-aarch64.
+# apt-get upgrade and a plain dnf upgrade, the README's removal must
+# leave apt no broj to install, and doc/dnf.md's nothing of the
+# repository in dnf's cache.  Needs root, mmdebstrap, dnf, python3 and
+# qemu-aarch64.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath -- "$1")
@@ -134,4 +135,13 @@ fi
 dnf_root upgrade broj
 upgraded=$(rpm --root "$tmp/dnf-root" -q --qf '%{VERSION}' broj)
 [[ $upgraded == "$next" ]] || fail "dnf upgrade left broj $upgraded, not $next"
-echo "tests/ci/repositories.sh: apt and dnf install broj $version from the repositories and upgrade it to $next, and apt removes it with its repository"
+
+# doc/dnf.md's removal of broj and of dnf's cache of the repository, in
+# the dnf root, leaves nothing of the repository in the cache.
+dnf_root remove broj
+cache=$(sed -n 's|^    sudo rm -rf \(/var/cache/dnf/.*\)|\1|p' "$source/doc/dnf.md")
+[[ -n $cache ]] || fail "doc/dnf.md does not say how to remove dnf's cache of the repository"
+(cd "$tmp/dnf-root" && sh -c "rm -rf .${cache// \// .\/}")
+left=$(cd "$tmp/dnf-root" && find var/cache/dnf -name 'broj*')
+[[ -z $left ]] || fail "doc/dnf.md's removal leaves in dnf's cache:"$'\n'"$left"
+echo "tests/ci/repositories.sh: apt and dnf install broj $version from the repositories, upgrade it to $next and remove it, apt with its repository and dnf with its cache"
