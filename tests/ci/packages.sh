@@ -65,8 +65,8 @@ plain "$root/usr/bin/broj" "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 
 # The RPM, installed into a root of its own, run, and erased without a
 # trace: neither a file nor a path that it owned is left.  Debian 12's rpm
-# asks for --force-debian to install without a word of warning; later ones
-# know no such option.
+# asks for --force-debian to install and erase without a word of warning;
+# later ones know no such option.
 root=$tmp/rpm-root
 rpm --root "$root" --initdb
 rpm --help >"$tmp/rpm-help"
@@ -77,7 +77,7 @@ fi
 rpm --root "$root" -i "${force[@]}" "$dist/$rpm"
 rpm --root "$root" -ql broj >"$tmp/rpm-files"
 plain "$root/usr/bin/broj"
-rpm --root "$root" -e broj
+rpm --root "$root" -e "${force[@]}" broj
 left=$(find "$root" -type f ! -path "$root/root/.rpmdb/*" ! -path '*/lib/rpm/*' ! -path '*/sysimage/rpm/*')
 while read -r path; do
     if [[ -e $root$path || -L $root$path ]]; then left+=$'\n'$path; fi
