@@ -163,4 +163,5 @@ while read -r line; do
 done < <(code "$source/doc/dnf.md")
 [[ ! -e /usr/bin/broj ]] || fail "doc/dnf.md's removal leaves /usr/bin/broj"
 ! rpm -q broj >/dev/null 2>&1 || fail "after doc/dnf.md's removal, rpm still has broj"
+[[ -z $(find /var/cache/dnf -name 'broj*' -print -quit) ]] || fail "doc/dnf.md's removal leaves dnf's cache of the repository"
 echo "tests/ci/readme.sh: the README, walked from a bare system to broj $next installed, upgraded and removed with apt and dnf"
