@@ -30,7 +30,15 @@ not-yours       a user who may not remove the files removes none, and is told
 ROWS
 }
 
-rm -rf uninstall.d && mkdir uninstall.d && cd uninstall.d || exit 99
+umask 022
+if [ "$(id -u)" = 0 ]; then
+    # nobody must reach the build tree, which a build folder of 0700 on
+    # the way to this one (mktemp's, a home's) would keep from it.
+    work=$(mktemp -d) && chmod 755 "$work" && cd "$work" || exit 99
+    trap 'rm -rf "$work"' EXIT
+else
+    rm -rf uninstall.d && mkdir uninstall.d && cd uninstall.d || exit 99
+fi
 if ! "$cmake" -S "$source" -B build -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
     -DBUILD_TESTING=OFF -DBROJ_STATIC=OFF >build.log 2>&1 ||
     ! "$cmake" --build build >>build.log 2>&1; then
