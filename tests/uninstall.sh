@@ -32,10 +32,16 @@ ROWS
 
 umask 022
 if [ "$(id -u)" = 0 ]; then
-    # nobody must reach the build tree, which a build folder of 0700 on
-    # the way to this one (mktemp's, a home's) would keep from it.
-    work=$(mktemp -d) && chmod 755 "$work" && cd "$work" || exit 99
+    # nobody must reach the source and the build tree, which a folder of
+    # 0700 on the way to this one (mktemp's, a home's) would keep from it:
+    # both are made again in a folder that it can reach.
+    work=$(mktemp -d) && chmod 755 "$work" && mkdir "$work/source" || exit 99
     trap 'rm -rf "$work"' EXIT
+    for part in CMakeLists.txt LICENSE cmake doc packaging release src tests; do
+        cp -a "$source/$part" "$work/source/" || exit 99
+    done
+    source=$work/source
+    cd "$work" || exit 99
 else
     rm -rf uninstall.d && mkdir uninstall.d && cd uninstall.d || exit 99
 fi
