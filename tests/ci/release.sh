@@ -399,6 +399,14 @@ binary_of() {
 }
 # A request that man warns of.
 bad_macro='.in -99i'
+# other_digit ADDRESS FILE: the first hex digit of each sum on the lines
+# that sed's ADDRESS picks in FILE made another, so that each of them
+# changes whatever the sum; the sum starts the line, after spaces or a
+# field's name.
+other_digit() {
+    local before='^\([A-Za-z0-9-]*: \| *\)'
+    sed -i "$1{s/${before}0/\\1f/;t;s/${before}[0-9a-f]/\\10/}" "$2"
+}
 # entry FIELD VALUE: sets FIELD of the amd64 apt index's entry to VALUE.
 entry() {
     sed -i "s|^$1: .*|$1: $2|" apt/dists/stable/main/binary-amd64/Packages
@@ -417,7 +425,7 @@ entry() {
         line=$(grep "  broj-$version\.tar\.gz$" SHA256SUMS) && echo "$line" >>SHA256SUMS && resign
     }
     sums-line() { echo "$(printf '0%.0s' {1..64})  ../notes.txt" >>SHA256SUMS && resign; }
-    sums-wrong() { sed -i '1s/^./0/; 1s/^00/11/' SHA256SUMS && resign; }
+    sums-wrong() { other_digit 1 SHA256SUMS && resign; }
     not-elf() { echo 'echo U varijabli broj pohranjena je vrijednost: 52' >"$scratch/broj" && binary amd64 "$scratch/broj" && publish; }
     elf-class() { binary mips64el "$(binary_of mipsel)" && publish; }
     machine() { binary s390x "$(binary_of riscv64)" && publish; }
@@ -476,7 +484,7 @@ entry() {
             gzip -9n >broj.1.gz && mv broj.1.gz usr/share/man/man1/"
         redeb "broj_${version}-${revision}_amd64.deb" true && publish
     }
-    deb-md5sums-wrong() { redeb "broj_${version}-${revision}_amd64.deb" sed -i '1s/^./0/; 1s/^00/11/' DEBIAN/md5sums && publish; }
+    deb-md5sums-wrong() { redeb "broj_${version}-${revision}_amd64.deb" other_digit 1 DEBIAN/md5sums && publish; }
     deb-no-md5sums() { redeb "broj_${version}-${revision}_amd64.deb" rm DEBIAN/md5sums && publish; }
     deb-md5sums-partial() { redeb "broj_${version}-${revision}_amd64.deb" sed -i '\|usr/bin/broj$|d' DEBIAN/md5sums && publish; }
     deb-ar-dated() { SOURCE_DATE_EPOCH=$((epoch + 86400)) redeb "broj_${version}-${revision}_amd64.deb" true && publish; }
@@ -535,12 +543,11 @@ entry() {
     dsc-debian-mode() { redsc chmod 664 debian/control && publish; }
     dsc-version() { sed -i "s/^Version: .*/Version: 1.0.0.1-$revision/" "broj_$version-$revision.dsc" && publish; }
     dsc-sha256() {
-        sed -i "/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} \([0-9]* broj_$version\.orig\)/ $(printf '0%.0s' {1..64}) \1/" \
-            "broj_$version-$revision.dsc" && publish
+        other_digit "/^ [0-9a-f]\{64\} [0-9]* broj_$version\.orig\.tar\.gz$/" "broj_$version-$revision.dsc" && publish
     }
     dsc-md5() {
-        sed -i "/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} \([0-9]* broj_$version-$revision\.debian\)/ $(printf '0%.0s' {1..32}) \1/" \
-            "broj_$version-$revision.dsc" && publish
+        other_digit "/^ [0-9a-f]\{32\} [0-9]* broj_$version-$revision\.debian\.tar\.xz$/" "broj_$version-$revision.dsc" &&
+            publish
     }
     dsc-files() {
         sed -i "/^Checksums-Sha256:/a \ $(printf '0%.0s' {1..64}) 1 notes.txt" "broj_$version-$revision.dsc" && publish
@@ -587,7 +594,10 @@ entry() {
     exe-manifest-broken() { in_zip overwrite broj.exe '</security>' '</securitx>' && publish; }
     exe-no-windows-10() { in_zip overwrite broj.exe '8e0f7a12-bfb3' '8e0f7a12-bfb4' && publish; }
     apt-release-missing() { rm apt/dists/stable/Release apt/dists/stable/Release.gpg; }
-    apt-date() { sed -i 's/^Date: .*/Date: Thu, 01 Jan 2026 00:00:00 +0000/' apt/dists/stable/Release && resign; }
+    apt-date() {
+        sed -i "s/^Date: .*/Date: $(LC_ALL=C date -u -d "@$((epoch - 86400))" '+%a, %d %b %Y %H:%M:%S +0000')/" \
+            apt/dists/stable/Release && resign
+    }
     apt-valid-until() {
         sed -i '/^Date: /a Valid-Until: Fri, 02 Jan 2026 00:00:00 +0000' apt/dists/stable/Release && resign
     }
@@ -597,7 +607,7 @@ entry() {
             resign
     }
     apt-release-size() { sed -i '\| main/binary-amd64/Packages$|s/ *[0-9]\+ main/ 1 main/' apt/dists/stable/Release && resign; }
-    apt-release-sum() { sed -i '\| main/binary-amd64/Packages$|s/^ ./ 0/; s/^ 00/ 11/' apt/dists/stable/Release && resign; }
+    apt-release-sum() { other_digit '\| main/binary-amd64/Packages$|' apt/dists/stable/Release && resign; }
     apt-release-unlisted() { sed -i '\| main/binary-arm64/Packages|d' apt/dists/stable/Release && resign; }
     apt-packages-missing() { rm apt/dists/stable/main/binary-s390x/Packages && rerelease; }
     apt-gz-missing() { rm apt/dists/stable/main/binary-s390x/Packages.gz && rerelease; }
@@ -607,8 +617,8 @@ entry() {
     apt-unlisted-deb() { : >apt/dists/stable/main/binary-s390x/Packages && repackages s390x; }
     apt-pool-missing() { rm "apt/pool/main/b/broj/broj_${version}-${revision}_s390x.deb"; }
     apt-size() { entry Size 1 && repackages amd64; }
-    apt-sha256() { entry SHA256 "$(printf '0%.0s' {1..64})" && repackages amd64; }
-    apt-md5sum() { entry MD5sum "$(printf '0%.0s' {1..32})" && repackages amd64; }
+    apt-sha256() { other_digit /^SHA256:/ apt/dists/stable/main/binary-amd64/Packages && repackages amd64; }
+    apt-md5sum() { other_digit /^MD5sum:/ apt/dists/stable/main/binary-amd64/Packages && repackages amd64; }
     apt-version() { entry Version 1.0.0.1 && repackages amd64; }
     apt-depends() {
         sed -i '/^Package: broj$/a Depends: libc6' apt/dists/stable/main/binary-amd64/Packages && repackages amd64
