@@ -6,8 +6,10 @@
 # below is planted, one at a time, in a copy of DIST, and made consistent
 # as a faulty release script would make it: the packages published again,
 # the sums written again and everything signed again, so that no other
-# comparison catches it first.  `release/make --check` must then
-# fail, naming that fault and no other.  The unplanted copy must pass.
+# comparison catches it first.  The plant must have changed what its row
+# names, or it proves nothing; `release/make --check` must then
+# fail, naming that fault and no other.  The unplanted copy must pass,
+# and be the good release byte for byte.
 # The check is given DIST's key as the user's own, with --keyring before
 # DIR or after it in turn, for the plants whose KEY column says so.  With
 # PLANTs, only those.
@@ -19,135 +21,137 @@ shift 2
 
 # A plant's name; K where the check is given the key, - where it is not
 # (a file missing from the release is then named once, not also as a
-# signature that fails); and what each fault that the check names must
-# say, as an extended regular expression, where @V@ is the version and @D@
-# the Debian package's.  The function of the same name plants it.
+# signature that fails); what it changes, which must then differ from the
+# good release's (see `view`), or `.` for the whole release, which must
+# not; and what each fault that the check names must say, as an extended
+# regular expression.  In both, @V@ is the version and @D@ the Debian
+# package's.  The function of the same name plants it.
 table() {
     cat <<'EOF_TABLE'
-none                    K ^$
-none-no-key             - ^$
-missing                 K ^broj_@D@_s390x\.deb is missing$
-stray                   K ^notes\.txt is not part of a release$
-sums-partial            K ^SHA256SUMS does not list broj[-_]
-sums-extra              K ^SHA256SUMS lists notes\.txt, which is not in the release$
-sums-twice              K ^SHA256SUMS lists broj-@V@\.tar\.gz more than once$
-sums-line               K ^SHA256SUMS has a line that is not a sum of a file: 0+ +\.\./notes\.txt$
-sums-wrong              K ^SHA256SUMS: .*(FAILED|WARNING)
-not-elf                 K ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
-elf-class               K ^broj(_@D@_mips64el\.deb: /usr|-@V@-1\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
-machine                 K ^broj(_@D@_s390x\.deb: /usr|-@V@-1\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
-float-abi               K ^broj(_@D@_armel\.deb: /usr|-@V@-1\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
-dynamic                 K ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
-other-binary            K ^the \.deb, the \.rpm and the \.tar\.gz of amd64 do not hold the same bin/broj$
-tarball-owner           K ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
-tarball-mode            K ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
-tarball-dated           K ^broj-@V@-linux-amd64\.tar\.gz: .* is dated
-tarball-outside         K ^broj-@V@-linux-amd64\.tar\.gz holds files outside broj-@V@-linux-amd64/: notes\.txt$
-tarball-licence-empty   K ^broj-@V@-linux-amd64\.tar\.gz: LICENSE is missing or empty$
-tarball-no-notice       K ^broj-@V@-linux-amd64\.tar\.gz: THIRD-PARTY-NOTICES is missing or empty$
-notice-other-glibc      K ^broj-@V@-linux-amd64\.tar\.gz: its notice names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
-notice-no-offer         K ^broj-@V@-linux-amd64\.tar\.gz: its notice offers no source of glibc [0-9]
-notice-no-lgpl          K ^broj-@V@-linux-amd64\.tar\.gz: its notice does not carry the text of the LGPL 2\.1$
-tarball-no-man          K ^broj-@V@-linux-amd64\.tar\.gz: no man page$
-tarball-man-warning     K ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
-deb-version             K ^broj_@D@_amd64\.deb: its Version is 1\.0\.0\.1, not @D@$
-deb-copyright-empty     K ^broj_@D@_amd64\.deb: copyright is missing or empty$
-deb-man-warning         K ^broj_@D@_amd64\.deb: its man page does not render without warnings
-deb-md5sums-wrong       K ^broj_@D@_amd64\.deb: md5sums: .*(FAILED|WARNING)
-deb-no-md5sums          K ^broj_@D@_amd64\.deb: no md5sums$
-deb-md5sums-partial     K ^broj_@D@_amd64\.deb: md5sums does not list /usr/bin/broj$
-deb-ar-dated            K ^broj_@D@_amd64\.deb: ar: .* is dated
-deb-control-dated       K ^broj_@D@_amd64\.deb: control: .* is dated
-deb-data-dated          K ^broj_@D@_amd64\.deb: \./usr/bin/broj is dated
-deb-copyright-other     K ^broj_@D@_amd64\.deb: its copyright names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
-built-using-form        K ^broj_@D@_amd64\.deb: its Built-Using is not a list of sources with versions
-built-using-no-gcc      K ^broj_@D@_amd64\.deb: its Built-Using names glibc \([^)]*\), where the SBOM gives gcc-[0-9]+ 
-built-using-no-libc     K ^broj_@D@_amd64\.deb: its Built-Using names gcc-[0-9]+ \([^)]*\), where the SBOM gives gcc-[0-9]+ \([^)]*\), glibc 
-built-using-binaries    K ^broj_@D@_amd64\.deb: its Built-Using (names the binary package libc6-dev, not its source glibc|names .*libc6-dev .*, where the SBOM gives .*)$
-rpm-license-mit         K ^broj-@V@-1\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
-rpm-buildtime           K ^broj-@V@-1\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
-rpm-requires            K ^broj-@V@-1\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
-rpm-relocatable         K ^broj-@V@-1\.x86_64\.rpm is relocatable, to /usr
-rpm-no-license-mark     K ^broj-@V@-1\.x86_64\.rpm does not mark /usr/share/licenses/broj/LICENSE as its %license$
-rpm-licence-empty       K ^broj-@V@-1\.x86_64\.rpm: LICENSE is missing or empty$
-rpm-man-warning         K ^broj-@V@-1\.x86_64\.rpm: its man page does not render without warnings
-rpm-changelog           K ^broj-@V@-1\.x86_64\.rpm: its changelog is not broj's latest entry:$
-rpm-mode                K ^broj-@V@-1\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode -rw-rw-r--
-source-no-tests         K ^broj-@V@\.tar\.gz does not hold the files of [0-9a-f]+:$
-source-changed          K ^broj-@V@\.tar\.gz: broj-@V@/README\.md is not the commit's$
-source-mode             K ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode -rw-r--r--
-source-ustar            K ^broj-@V@\.tar\.gz is not in GNU tar's format$
-dsc-other-orig          K ^broj_@V@\.orig\.tar\.gz is not the source tarball broj-@V@\.tar\.gz$
-dsc-other-debian        K ^broj_@D@\.debian\.tar\.xz does not hold the source tarball's packaging/debian as debian/:$
-dsc-debian-mode         K ^broj_@D@\.debian\.tar\.xz: debian/control has mode -rw-rw-r--
-dsc-version             K ^broj_@D@\.dsc: its Version is 1\.0\.0\.1-1, not @D@$
-dsc-sha256              K ^broj_@D@\.dsc: its Checksums-Sha256 does not give broj_@V@\.orig\.tar\.gz's size and sum$
-dsc-md5                 K ^broj_@D@\.dsc: its Files does not give broj_@D@\.debian\.tar\.xz's size and sum$
-dsc-files               K ^broj_@D@\.dsc: its Checksums-Sha256 names .*notes\.txt.*, not broj_@D@\.debian\.tar\.xz and broj_@V@\.orig\.tar\.gz$
-srpm-other-tarball      K ^broj-@V@-1\.src\.rpm: its broj-@V@\.tar\.gz is not the release's source tarball$
-srpm-other-spec         K ^broj-@V@-1\.src\.rpm: its broj\.spec is not the source tarball's packaging/broj\.spec$
-srpm-other-files        K ^broj-@V@-1\.src\.rpm holds broj-@V@\.tar\.gz broj2\.spec, not broj-@V@\.tar\.gz and broj\.spec$
-srpm-buildtime          K ^broj-@V@-1\.src\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
-srpm-mode               K ^broj-@V@-1\.src\.rpm: broj\.spec has mode -rw-rw-r--
-zip-other-files         K ^broj-@V@-win64\.zip does not hold what it should:$
-zip-dated               K ^broj-@V@-win64\.zip: .* is dated
-zip-readme-lf           K ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
-zip-notices-empty       K ^broj-@V@-win64\.zip: THIRD-PARTY-NOTICES\.txt is missing or empty$
-zip-licence-lf          K ^broj-@V@-win64\.zip: LICENSE\.txt has lines that do not end in CR LF
-exe-not-pe              K ^broj-@V@-win64\.zip: broj\.exe is not a PE32\+ program for x86-64$
-exe-no-version          K ^broj-@V@-win64\.zip: broj\.exe has no version information$
-exe-gui                 K ^broj-@V@-win64\.zip: broj\.exe is not a console program$
-exe-dll                 K ^broj-@V@-win64\.zip: broj\.exe needs libgcc\.dll, which Windows does not have$
-exe-version             K ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
-exe-product-version     K ^broj-@V@-win64\.zip: broj\.exe's PRODUCTVERSION is 1\.1\.0\.0, not
-exe-file-type           K ^broj-@V@-win64\.zip: broj\.exe's file type is not an application$
-exe-no-manifest         K ^broj-@V@-win64\.zip: broj\.exe has no manifest as resource 1$
-exe-elevated            K ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
-exe-manifest-broken     K ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
-exe-no-windows-10       K ^broj-@V@-win64\.zip: broj\.exe's manifest does not name Windows 10
-sbom-not-json           K ^broj-@V@\.spdx\.json: is not JSON
-sbom-wrong-sum          K ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA-256 than its own$
-sbom-missing-artefact   K ^broj-@V@\.spdx\.json: does not describe broj-@V@-linux-amd64\.tar\.gz$
-sbom-dated              K ^broj-@V@\.spdx\.json: was created at 2000-01-01T00:00:00Z, not at the release's time
-sbom-bad-licence        K ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz's licenseDeclared is not a licence expression: MIT AND$
-apt-release-missing     - ^apt: dists/stable/Release is missing$
-apt-date                K ^apt: its Release's Date is
-apt-valid-until         K ^apt: its Release is valid only until
-apt-architectures       K ^apt: its Release does not name arm64$
-apt-release-lists-gone  K ^apt: its Release lists main/binary-amd64/Contents, which is missing$
-apt-release-size        K ^apt: its Release gives main/binary-amd64/Packages a size of
-apt-release-sum         K ^apt: Release: main/binary-amd64/Packages: FAILED$|^apt: Release: sha256sum: WARNING
-apt-release-unlisted    K ^apt: its Release does not list main/binary-arm64/Packages(\.gz)?$
-apt-packages-missing    K ^apt: main/binary-s390x/Packages is missing$
-apt-gz-missing          K ^apt: main/binary-s390x/Packages\.gz is missing$
-apt-gz-stale            K ^apt: main/binary-amd64/Packages\.gz is not main/binary-amd64/Packages$
-apt-unlisted-deb        K ^apt: main/binary-s390x/Packages does not list pool/main/b/broj/broj_@D@_s390x\.deb$
-apt-pool-missing        K ^apt: main/binary-s390x/Packages lists pool/main/b/broj/broj_@D@_s390x\.deb, which is missing$
-apt-size                K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Size$
-apt-sha256              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another SHA256$
-apt-md5sum              K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another MD5sum$
-apt-version             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Version than its own$
-apt-depends             K ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb Depends: libc6$
-apt-other-deb           K ^apt: pool/main/b/broj/broj_@D@_s390x\.deb is not broj_@D@_s390x\.deb$
-rpm-repomd-missing      - ^rpm: repodata/repomd\.xml is missing$
-rpm-repomd-broken       - ^rpm: repodata/repomd\.xml is not well-formed XML$
-rpm-repomd-lists-gone   K ^rpm: repomd\.xml lists repodata/.*-filelists\.xml\.gz, which is missing$
-rpm-repomd-sum          K ^rpm: repodata/.*primary\.xml\.gz does not have the sum
-rpm-no-primary          K ^rpm: repomd\.xml names no primary\.xml that is there$
-rpm-unlisted            K ^rpm: its primary\.xml does not list broj-@V@-1\.s390x\.rpm$
-rpm-missing             K ^rpm: broj-@V@-1\.s390x\.rpm is missing$
-rpm-primary-checksum    K ^rpm: its primary\.xml gives broj-@V@-1\.[a-z0-9_]+\.rpm another checksum$
-rpm-other-payload       K ^rpm: broj-@V@-1\.s390x\.rpm does not hold what
-key-none                - ^broj-archive-keyring\.gpg holds no key$
-key-other               K ^broj-archive-keyring\.gpg is not the key of
-key-secret              K ^broj-archive-keyring\.gpg holds a secret key
-signed-sums-other-key   K ^SHA256SUMS is not signed with a key of
-signed-inrelease-other-key K ^apt: InRelease is not signed with a key of
-signed-release-other-key K ^apt: Release is not signed with a key of
-signed-release-gpg-missing K ^apt: Release is not signed: apt/dists/stable/Release\.gpg is missing$
-signed-inrelease-other  K ^apt: InRelease does not say what Release says$
-signed-repomd-other-key K ^rpm: repomd\.xml is not signed with a key of
-signed-rpms-unsigned    K ^rpm: broj-@V@-1\.[a-z0-9_]+\.rpm is not signed with a key of
+none                    K .                        ^$
+none-no-key             - .                        ^$
+missing                 K broj_@D@_s390x.deb       ^broj_@D@_s390x\.deb is missing$
+stray                   K notes.txt                ^notes\.txt is not part of a release$
+sums-partial            K SHA256SUMS               ^SHA256SUMS does not list broj[-_]
+sums-extra              K SHA256SUMS               ^SHA256SUMS lists notes\.txt, which is not in the release$
+sums-twice              K SHA256SUMS               ^SHA256SUMS lists broj-@V@\.tar\.gz more than once$
+sums-line               K SHA256SUMS               ^SHA256SUMS has a line that is not a sum of a file: 0+ +\.\./notes\.txt$
+sums-wrong              K SHA256SUMS               ^SHA256SUMS: .*(FAILED|WARNING)
+not-elf                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
+elf-class               K broj-@V@-linux-mips64el.tar.gz//broj-@V@-linux-mips64el/bin/broj ^broj(_@D@_mips64el\.deb: /usr|-@V@-1\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
+machine                 K broj-@V@-linux-s390x.tar.gz//broj-@V@-linux-s390x/bin/broj ^broj(_@D@_s390x\.deb: /usr|-@V@-1\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
+float-abi               K broj-@V@-linux-armel.tar.gz//broj-@V@-linux-armel/bin/broj ^broj(_@D@_armel\.deb: /usr|-@V@-1\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
+dynamic                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
+other-binary            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^the \.deb, the \.rpm and the \.tar\.gz of amd64 do not hold the same bin/broj$
+tarball-owner           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
+tarball-mode            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICENSE ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
+tarball-dated           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* is dated
+tarball-outside         K broj-@V@-linux-amd64.tar.gz//notes.txt ^broj-@V@-linux-amd64\.tar\.gz holds files outside broj-@V@-linux-amd64/: notes\.txt$
+tarball-licence-empty   K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICENSE ^broj-@V@-linux-amd64\.tar\.gz: LICENSE is missing or empty$
+tarball-no-notice       K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: THIRD-PARTY-NOTICES is missing or empty$
+notice-other-glibc      K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
+notice-no-offer         K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice offers no source of glibc [0-9]
+notice-no-lgpl          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice does not carry the text of the LGPL 2\.1$
+tarball-no-man          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: no man page$
+tarball-man-warning     K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
+deb-version             K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Version is 1\.0\.0\.1, not @D@$
+deb-copyright-empty     K broj_@D@_amd64.deb//usr/share/doc/broj/copyright ^broj_@D@_amd64\.deb: copyright is missing or empty$
+deb-man-warning         K broj_@D@_amd64.deb//usr/share/man/man1/broj.1.gz ^broj_@D@_amd64\.deb: its man page does not render without warnings
+deb-md5sums-wrong       K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: md5sums: .*(FAILED|WARNING)
+deb-no-md5sums          K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: no md5sums$
+deb-md5sums-partial     K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: md5sums does not list /usr/bin/broj$
+deb-ar-dated            K broj_@D@_amd64.deb//     ^broj_@D@_amd64\.deb: ar: .* is dated
+deb-control-dated       K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: control: .* is dated
+deb-data-dated          K broj_@D@_amd64.deb//usr/bin/broj ^broj_@D@_amd64\.deb: \./usr/bin/broj is dated
+deb-copyright-other     K broj_@D@_amd64.deb//usr/share/doc/broj/copyright ^broj_@D@_amd64\.deb: its copyright names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
+built-using-form        K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using is not a list of sources with versions
+built-using-no-gcc      K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using names glibc \([^)]*\), where the SBOM gives gcc-[0-9]+ 
+built-using-no-libc     K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using names gcc-[0-9]+ \([^)]*\), where the SBOM gives gcc-[0-9]+ \([^)]*\), glibc 
+built-using-binaries    K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using (names the binary package libc6-dev, not its source glibc|names .*libc6-dev .*, where the SBOM gives .*)$
+rpm-license-mit         K broj-@V@-1.x86_64.rpm//%{LICENSE} ^broj-@V@-1\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
+rpm-buildtime           K broj-@V@-1.x86_64.rpm//%{BUILDTIME} ^broj-@V@-1\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
+rpm-requires            K broj-@V@-1.x86_64.rpm//[%{REQUIRENAME},] ^broj-@V@-1\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
+rpm-relocatable         K broj-@V@-1.x86_64.rpm//[%{PREFIXES},] ^broj-@V@-1\.x86_64\.rpm is relocatable, to /usr
+rpm-no-license-mark     K broj-@V@-1.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-1\.x86_64\.rpm does not mark /usr/share/licenses/broj/LICENSE as its %license$
+rpm-licence-empty       K broj-@V@-1.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-1\.x86_64\.rpm: LICENSE is missing or empty$
+rpm-man-warning         K broj-@V@-1.x86_64.rpm//usr/share/man/man1/broj.1.gz ^broj-@V@-1\.x86_64\.rpm: its man page does not render without warnings
+rpm-changelog           K broj-@V@-1.x86_64.rpm//[%{CHANGELOGTEXT}] ^broj-@V@-1\.x86_64\.rpm: its changelog is not broj's latest entry:$
+rpm-mode                K broj-@V@-1.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-1\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode -rw-rw-r--
+source-no-tests         K broj-@V@.tar.gz//        ^broj-@V@\.tar\.gz does not hold the files of [0-9a-f]+:$
+source-changed          K broj-@V@.tar.gz//broj-@V@/README.md ^broj-@V@\.tar\.gz: broj-@V@/README\.md is not the commit's$
+source-mode             K broj-@V@.tar.gz//broj-@V@/bench/run ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode -rw-r--r--
+source-ustar            K broj-@V@.tar.gz//        ^broj-@V@\.tar\.gz is not in GNU tar's format$
+dsc-other-orig          K broj_@V@.orig.tar.gz//broj-@V@/notes.txt ^broj_@V@\.orig\.tar\.gz is not the source tarball broj-@V@\.tar\.gz$
+dsc-other-debian        K broj_@D@.debian.tar.xz//debian/control ^broj_@D@\.debian\.tar\.xz does not hold the source tarball's packaging/debian as debian/:$
+dsc-debian-mode         K broj_@D@.debian.tar.xz//debian/control ^broj_@D@\.debian\.tar\.xz: debian/control has mode -rw-rw-r--
+dsc-version             K broj_@D@.dsc             ^broj_@D@\.dsc: its Version is 1\.0\.0\.1-1, not @D@$
+dsc-sha256              K broj_@D@.dsc             ^broj_@D@\.dsc: its Checksums-Sha256 does not give broj_@V@\.orig\.tar\.gz's size and sum$
+dsc-md5                 K broj_@D@.dsc             ^broj_@D@\.dsc: its Files does not give broj_@D@\.debian\.tar\.xz's size and sum$
+dsc-files               K broj_@D@.dsc             ^broj_@D@\.dsc: its Checksums-Sha256 names .*notes\.txt.*, not broj_@D@\.debian\.tar\.xz and broj_@V@\.orig\.tar\.gz$
+srpm-other-tarball      K broj-@V@-1.src.rpm//broj-@V@.tar.gz ^broj-@V@-1\.src\.rpm: its broj-@V@\.tar\.gz is not the release's source tarball$
+srpm-other-spec         K broj-@V@-1.src.rpm//broj.spec ^broj-@V@-1\.src\.rpm: its broj\.spec is not the source tarball's packaging/broj\.spec$
+srpm-other-files        K broj-@V@-1.src.rpm//broj.spec ^broj-@V@-1\.src\.rpm holds broj-@V@\.tar\.gz broj2\.spec, not broj-@V@\.tar\.gz and broj\.spec$
+srpm-buildtime          K broj-@V@-1.src.rpm//%{BUILDTIME} ^broj-@V@-1\.src\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
+srpm-mode               K broj-@V@-1.src.rpm//broj.spec ^broj-@V@-1\.src\.rpm: broj\.spec has mode -rw-rw-r--
+zip-other-files         K broj-@V@-win64.zip//broj-@V@-win64/COPYING.txt ^broj-@V@-win64\.zip does not hold what it should:$
+zip-dated               K broj-@V@-win64.zip//     ^broj-@V@-win64\.zip: .* is dated
+zip-readme-lf           K broj-@V@-win64.zip//broj-@V@-win64/README.txt ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
+zip-notices-empty       K broj-@V@-win64.zip//broj-@V@-win64/THIRD-PARTY-NOTICES.txt ^broj-@V@-win64\.zip: THIRD-PARTY-NOTICES\.txt is missing or empty$
+zip-licence-lf          K broj-@V@-win64.zip//broj-@V@-win64/LICENSE.txt ^broj-@V@-win64\.zip: LICENSE\.txt has lines that do not end in CR LF
+exe-not-pe              K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe is not a PE32\+ program for x86-64$
+exe-no-version          K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe has no version information$
+exe-gui                 K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe is not a console program$
+exe-dll                 K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe needs libgcc\.dll, which Windows does not have$
+exe-version             K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
+exe-product-version     K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's PRODUCTVERSION is 1\.1\.0\.0, not
+exe-file-type           K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's file type is not an application$
+exe-no-manifest         K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe has no manifest as resource 1$
+exe-elevated            K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's manifest asks for requireAdministrator
+exe-manifest-broken     K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's manifest is not well-formed XML
+exe-no-windows-10       K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's manifest does not name Windows 10
+sbom-not-json           K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: is not JSON
+sbom-wrong-sum          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA-256 than its own$
+sbom-missing-artefact   K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: does not describe broj-@V@-linux-amd64\.tar\.gz$
+sbom-dated              K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: was created at 2000-01-01T00:00:00Z, not at the release's time
+sbom-bad-licence        K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz's licenseDeclared is not a licence expression: MIT AND$
+apt-release-missing     - apt/dists/stable/Release ^apt: dists/stable/Release is missing$
+apt-date                K apt/dists/stable/Release ^apt: its Release's Date is
+apt-valid-until         K apt/dists/stable/Release ^apt: its Release is valid only until
+apt-architectures       K apt/dists/stable/Release ^apt: its Release does not name arm64$
+apt-release-lists-gone  K apt/dists/stable/Release ^apt: its Release lists main/binary-amd64/Contents, which is missing$
+apt-release-size        K apt/dists/stable/Release ^apt: its Release gives main/binary-amd64/Packages a size of
+apt-release-sum         K apt/dists/stable/Release ^apt: Release: main/binary-amd64/Packages: FAILED$|^apt: Release: sha256sum: WARNING
+apt-release-unlisted    K apt/dists/stable/Release ^apt: its Release does not list main/binary-arm64/Packages(\.gz)?$
+apt-packages-missing    K apt/dists/stable/main/binary-s390x/Packages ^apt: main/binary-s390x/Packages is missing$
+apt-gz-missing          K apt/dists/stable/main/binary-s390x/Packages.gz ^apt: main/binary-s390x/Packages\.gz is missing$
+apt-gz-stale            K apt/dists/stable/main/binary-amd64/Packages.gz ^apt: main/binary-amd64/Packages\.gz is not main/binary-amd64/Packages$
+apt-unlisted-deb        K apt/dists/stable/main/binary-s390x/Packages ^apt: main/binary-s390x/Packages does not list pool/main/b/broj/broj_@D@_s390x\.deb$
+apt-pool-missing        K apt/pool/main/b/broj/broj_@D@_s390x.deb ^apt: main/binary-s390x/Packages lists pool/main/b/broj/broj_@D@_s390x\.deb, which is missing$
+apt-size                K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Size$
+apt-sha256              K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another SHA256$
+apt-md5sum              K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another MD5sum$
+apt-version             K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Version than its own$
+apt-depends             K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb Depends: libc6$
+apt-other-deb           K apt/pool/main/b/broj/broj_@D@_s390x.deb ^apt: pool/main/b/broj/broj_@D@_s390x\.deb is not broj_@D@_s390x\.deb$
+rpm-repomd-missing      - rpm/repodata/repomd.xml  ^rpm: repodata/repomd\.xml is missing$
+rpm-repomd-broken       - rpm/repodata/repomd.xml  ^rpm: repodata/repomd\.xml is not well-formed XML$
+rpm-repomd-lists-gone   K rpm/repodata/*-filelists.xml.gz ^rpm: repomd\.xml lists repodata/.*-filelists\.xml\.gz, which is missing$
+rpm-repomd-sum          K rpm/repodata/*-primary.xml.gz ^rpm: repodata/.*primary\.xml\.gz does not have the sum
+rpm-no-primary          K rpm/repodata/repomd.xml  ^rpm: repomd\.xml names no primary\.xml that is there$
+rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml does not list broj-@V@-1\.s390x\.rpm$
+rpm-missing             K rpm/broj-@V@-1.s390x.rpm ^rpm: broj-@V@-1\.s390x\.rpm is missing$
+rpm-primary-checksum    K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-1\.[a-z0-9_]+\.rpm another checksum$
+rpm-other-payload       K rpm/broj-@V@-1.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-1\.s390x\.rpm does not hold what
+key-none                - broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds no key$
+key-other               K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg is not the key of
+key-secret              K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds a secret key
+signed-sums-other-key   K SHA256SUMS.asc           ^SHA256SUMS is not signed with a key of
+signed-inrelease-other-key K apt/dists/stable/InRelease ^apt: InRelease is not signed with a key of
+signed-release-other-key K apt/dists/stable/Release.gpg ^apt: Release is not signed with a key of
+signed-release-gpg-missing K apt/dists/stable/Release.gpg ^apt: Release is not signed: apt/dists/stable/Release\.gpg is missing$
+signed-inrelease-other  K apt/dists/stable/InRelease ^apt: InRelease does not say what Release says$
+signed-repomd-other-key K rpm/repodata/repomd.xml.asc ^rpm: repomd\.xml is not signed with a key of
+signed-rpms-unsigned    K rpm/broj-@V@-1.x86_64.rpm ^rpm: broj-@V@-1\.[a-z0-9_]+\.rpm is not signed with a key of
 EOF_TABLE
 }
 
@@ -699,18 +703,85 @@ for p in document['packages']:
     signed-rpms-unsigned() { cp ./*[^c].rpm rpm/ && touch -d "@$epoch" rpm/*.rpm && redata; }
 }
 
+# view TREE WHAT: what a plant changes in the release in TREE, as bytes
+# to compare: WHAT is a file of the release or a glob of them, each file
+# given with its name and all its bytes; or ARCHIVE//MEMBER, a member of a
+# .deb (a path of its tree, DEBIAN/ for its control), a tarball, a zip or
+# an RPM, given with its line of the archive's listing (its mode, owner
+# and time) and its bytes; or ARCHIVE//, the archive's own listing and, of
+# a tarball, its format; or RPM//FORMAT, rpm's query of the header.  The
+# whole release, or a whole archive, compared byte for byte would not do:
+# every signature is new each time it is made, and an RPM or a source
+# tarball made again from the same files has other bytes, so a plant
+# that changed nothing would still seem to have changed them.
+view() {
+    local tree=$1 path=${2%%//*} member=${2#*//} file files
+    [[ $2 == *//* ]] || member=''
+    mapfile -t files < <(cd "$tree" && compgen -G "$path" || echo "$path")
+    for file in "${files[@]}"; do
+        echo "$file:"
+        file=$tree/$file
+        if [[ ! -e $file ]]; then
+            echo 'missing'
+        elif [[ $2 != *//* ]]; then
+            cat "$file"
+        elif [[ $file == *.rpm && $member == *%* ]]; then
+            rpm -qp --nosignature --qf "$member" "$file"
+        elif [[ $file == *.rpm ]]; then
+            rpm -qp --nosignature --qf '[%{FILENAMES} %{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILEMTIMES} %{FILEFLAGS:fflags}\n]' \
+                "$file" | awk -v m="$member" '$1 == m || $1 == "/" m'
+            rpm2cpio "$file" | cpio --quiet -i --to-stdout "$member" "./$member" 2>/dev/null
+        elif [[ $file == *.deb && -z $member ]]; then
+            ar tv "$file"
+        elif [[ $file == *.deb ]]; then
+            local part=--fsys-tarfile
+            [[ $member != DEBIAN/* ]] || part=--ctrl-tarfile member=${member#DEBIAN/}
+            dpkg-deb "$part" "$file" | tar -tvv --full-time --numeric-owner | awk -v m="./$member" '$NF == m'
+            dpkg-deb "$part" "$file" | tar -xO "./$member" 2>/dev/null || true
+        elif [[ $file == *.zip ]]; then
+            # Without the first line, which names the file as it was given.
+            zipinfo -T "$file" | awk -v m="$member" 'NR > 1 && (m == "" || $NF == m)'
+            [[ -z $member ]] || unzip -p "$file" "$member" 2>/dev/null || true
+        else
+            # In the order of the names, which the check does not ask for.
+            tar -tvv --full-time --numeric-owner -f "$file" | awk -v m="$member" 'm == "" || $NF == m' |
+                LC_ALL=C sort -k 6
+            # The magic of the first header, which says ustar or GNU.
+            if [[ -z $member && $file == *.gz ]]; then
+                gzip -dc "$file" | head -c 265 | tail -c 8 | od -An -c
+            elif [[ -z $member ]]; then
+                xz -dc "$file" | head -c 265 | tail -c 8 | od -An -c
+            fi
+            [[ -z $member ]] || tar -xOf "$file" "$member" 2>/dev/null || true
+        fi
+    done
+}
+
 # try N PLANT: plants PLANT in a copy of its own, and says whether the
 # check named it, and it alone; N says the order of the options.
 try() {
-    local n=$1 plant=$2 row want with_key copy=$tmp/$2 status=0 ok check
+    local n=$1 plant=$2 row want with_key what copy=$tmp/$2 status=0 ok check
     row=$(table | awk -v plant="$plant" '$1 == plant { $1 = ""; sub(/^ +/, ""); print }')
     [[ -n $row ]] || { echo "FAIL $plant: no such plant"; return 1; }
-    with_key=${row%% *} want=${row#* }
+    with_key=${row%% *} what=${row#* }
+    want=${what#* } what=${what%% *}
+    what=${what//@D@/$version-$revision}
+    what=${what//@V@/$version}
     want=${want//@D@/${version//./\\.}-$revision}
     want=${want//@V@/${version//./\\.}}
     mkdir "$copy" && cp -a "$dist" "$copy/dist"
     scratch=$copy
     (cd "$copy/dist" && "$plant") || { echo "FAIL $plant: could not plant it"; return 1; }
+    if [[ $what == . ]]; then
+        if ! diff -r --no-dereference "$dist" "$copy/dist" >"$copy/changes"; then
+            echo "FAIL PLANT $plant: the plant changed the good release:"
+            head -n 20 "$copy/changes"
+            return 1
+        fi
+    elif cmp -s <(view "$dist" "$what") <(view "$copy/dist" "$what"); then
+        echo "FAIL PLANT $plant: the plant is void: $what is as in the good release"
+        return 1
+    fi
     check=("$source/release/make" --check "$copy/dist")
     if [[ $with_key == K ]] && ((n % 2)); then
         check+=(--keyring "$trusted")
