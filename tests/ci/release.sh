@@ -21,11 +21,13 @@ shift 2
 
 # A plant's name; K where the check is given the key, - where it is not
 # (a file missing from the release is then named once, not also as a
-# signature that fails); what it changes, which must then differ from the
+# signature that fails), R where it is given the key and makes the
+# release again (--rebuild) of the default preset, to which the plant
+# cuts the release down; what it changes, which must then differ from the
 # good release's (see `view`), or `.` for the whole release, which must
 # not; and what each fault that the check names must say, as an extended
-# regular expression.  In both, @V@ is the version and @D@ the Debian
-# package's.  The function of the same name plants it.
+# regular expression.  In both, @V@ is the version, @D@ the Debian
+# package's and @R@ the revision, which is the RPMs' release.  The function of the same name plants it.
 table() {
     cat <<'EOF_TABLE'
 none                    K .                        ^$
@@ -37,11 +39,11 @@ sums-extra              K SHA256SUMS               ^SHA256SUMS lists notes\.txt,
 sums-twice              K SHA256SUMS               ^SHA256SUMS lists broj-@V@\.tar\.gz more than once$
 sums-line               K SHA256SUMS               ^SHA256SUMS has a line that is not a sum of a file: 0+ +\.\./notes\.txt$
 sums-wrong              K SHA256SUMS               ^SHA256SUMS: .*(FAILED|WARNING)
-not-elf                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
-elf-class               K broj-@V@-linux-mips64el.tar.gz//broj-@V@-linux-mips64el/bin/broj ^broj(_@D@_mips64el\.deb: /usr|-@V@-1\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
-machine                 K broj-@V@-linux-s390x.tar.gz//broj-@V@-linux-s390x/bin/broj ^broj(_@D@_s390x\.deb: /usr|-@V@-1\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
-float-abi               K broj-@V@-linux-armel.tar.gz//broj-@V@-linux-armel/bin/broj ^broj(_@D@_armel\.deb: /usr|-@V@-1\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
-dynamic                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-1\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
+not-elf                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-@R@\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not an ELF file$
+elf-class               K broj-@V@-linux-mips64el.tar.gz//broj-@V@-linux-mips64el/bin/broj ^broj(_@D@_mips64el\.deb: /usr|-@V@-@R@\.mips64el\.rpm: /usr|-@V@-linux-mips64el\.tar\.gz: )/?bin/broj is not ELF64, as mips64el is$
+machine                 K broj-@V@-linux-s390x.tar.gz//broj-@V@-linux-s390x/bin/broj ^broj(_@D@_s390x\.deb: /usr|-@V@-@R@\.s390x\.rpm: /usr|-@V@-linux-s390x\.tar\.gz: )/?bin/broj is not for IBM S/390, big endian, as s390x is$
+float-abi               K broj-@V@-linux-armel.tar.gz//broj-@V@-linux-armel/bin/broj ^broj(_@D@_armel\.deb: /usr|-@V@-@R@\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
+dynamic                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-@R@\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
 other-binary            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^the \.deb, the \.rpm and the \.tar\.gz of amd64 do not hold the same bin/broj$
 tarball-owner           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
 tarball-mode            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICENSE ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
@@ -68,15 +70,15 @@ built-using-form        K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.de
 built-using-no-gcc      K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using names glibc \([^)]*\), where the SBOM gives gcc-[0-9]+ 
 built-using-no-libc     K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using names gcc-[0-9]+ \([^)]*\), where the SBOM gives gcc-[0-9]+ \([^)]*\), glibc 
 built-using-binaries    K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using (names the binary package libc6-dev, not its source glibc|names .*libc6-dev .*, where the SBOM gives .*)$
-rpm-license-mit         K broj-@V@-1.x86_64.rpm//%{LICENSE} ^broj-@V@-1\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
-rpm-buildtime           K broj-@V@-1.x86_64.rpm//%{BUILDTIME} ^broj-@V@-1\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
-rpm-requires            K broj-@V@-1.x86_64.rpm//[%{REQUIRENAME},] ^broj-@V@-1\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
-rpm-relocatable         K broj-@V@-1.x86_64.rpm//[%{PREFIXES},] ^broj-@V@-1\.x86_64\.rpm is relocatable, to /usr
-rpm-no-license-mark     K broj-@V@-1.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-1\.x86_64\.rpm does not mark /usr/share/licenses/broj/LICENSE as its %license$
-rpm-licence-empty       K broj-@V@-1.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-1\.x86_64\.rpm: LICENSE is missing or empty$
-rpm-man-warning         K broj-@V@-1.x86_64.rpm//usr/share/man/man1/broj.1.gz ^broj-@V@-1\.x86_64\.rpm: its man page does not render without warnings
-rpm-changelog           K broj-@V@-1.x86_64.rpm//[%{CHANGELOGTEXT}] ^broj-@V@-1\.x86_64\.rpm: its changelog is not broj's latest entry:$
-rpm-mode                K broj-@V@-1.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-1\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode -rw-rw-r--
+rpm-license-mit         K broj-@V@-@R@.x86_64.rpm//%{LICENSE} ^broj-@V@-@R@\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
+rpm-buildtime           K broj-@V@-@R@.x86_64.rpm//%{BUILDTIME} ^broj-@V@-@R@\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
+rpm-requires            K broj-@V@-@R@.x86_64.rpm//[%{REQUIRENAME},] ^broj-@V@-@R@\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
+rpm-relocatable         K broj-@V@-@R@.x86_64.rpm//[%{PREFIXES},] ^broj-@V@-@R@\.x86_64\.rpm is relocatable, to /usr
+rpm-no-license-mark     K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm does not mark /usr/share/licenses/broj/LICENSE as its %license$
+rpm-licence-empty       K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm: LICENSE is missing or empty$
+rpm-man-warning         K broj-@V@-@R@.x86_64.rpm//usr/share/man/man1/broj.1.gz ^broj-@V@-@R@\.x86_64\.rpm: its man page does not render without warnings
+rpm-changelog           K broj-@V@-@R@.x86_64.rpm//[%{CHANGELOGTEXT}] ^broj-@V@-@R@\.x86_64\.rpm: its changelog is not broj's latest entry:$
+rpm-mode                K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode -rw-rw-r--
 source-no-tests         K broj-@V@.tar.gz//        ^broj-@V@\.tar\.gz does not hold the files of [0-9a-f]+:$
 source-changed          K broj-@V@.tar.gz//broj-@V@/README.md ^broj-@V@\.tar\.gz: broj-@V@/README\.md is not the commit's$
 source-mode             K broj-@V@.tar.gz//broj-@V@/bench/run ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode -rw-r--r--
@@ -88,11 +90,11 @@ dsc-version             K broj_@D@.dsc             ^broj_@D@\.dsc: its Version i
 dsc-sha256              K broj_@D@.dsc             ^broj_@D@\.dsc: its Checksums-Sha256 does not give broj_@V@\.orig\.tar\.gz's size and sum$
 dsc-md5                 K broj_@D@.dsc             ^broj_@D@\.dsc: its Files does not give broj_@D@\.debian\.tar\.xz's size and sum$
 dsc-files               K broj_@D@.dsc             ^broj_@D@\.dsc: its Checksums-Sha256 names .*notes\.txt.*, not broj_@D@\.debian\.tar\.xz and broj_@V@\.orig\.tar\.gz$
-srpm-other-tarball      K broj-@V@-1.src.rpm//broj-@V@.tar.gz ^broj-@V@-1\.src\.rpm: its broj-@V@\.tar\.gz is not the release's source tarball$
-srpm-other-spec         K broj-@V@-1.src.rpm//broj.spec ^broj-@V@-1\.src\.rpm: its broj\.spec is not the source tarball's packaging/broj\.spec$
-srpm-other-files        K broj-@V@-1.src.rpm//broj.spec ^broj-@V@-1\.src\.rpm holds broj-@V@\.tar\.gz broj2\.spec, not broj-@V@\.tar\.gz and broj\.spec$
-srpm-buildtime          K broj-@V@-1.src.rpm//%{BUILDTIME} ^broj-@V@-1\.src\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
-srpm-mode               K broj-@V@-1.src.rpm//broj.spec ^broj-@V@-1\.src\.rpm: broj\.spec has mode -rw-rw-r--
+srpm-other-tarball      K broj-@V@-@R@.src.rpm//broj-@V@.tar.gz ^broj-@V@-@R@\.src\.rpm: its broj-@V@\.tar\.gz is not the release's source tarball$
+srpm-other-spec         K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm: its broj\.spec is not the source tarball's packaging/broj\.spec$
+srpm-other-files        K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm holds broj-@V@\.tar\.gz broj2\.spec, not broj-@V@\.tar\.gz and broj\.spec$
+srpm-buildtime          K broj-@V@-@R@.src.rpm//%{BUILDTIME} ^broj-@V@-@R@\.src\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
+srpm-mode               K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm: broj\.spec has mode -rw-rw-r--
 zip-other-files         K broj-@V@-win64.zip//broj-@V@-win64/COPYING.txt ^broj-@V@-win64\.zip does not hold what it should:$
 zip-dated               K broj-@V@-win64.zip//     ^broj-@V@-win64\.zip: .* is dated
 zip-readme-lf           K broj-@V@-win64.zip//broj-@V@-win64/README.txt ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
@@ -113,6 +115,9 @@ sbom-not-json           K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: is not
 sbom-wrong-sum          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA-256 than its own$
 sbom-missing-artefact   K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: does not describe broj-@V@-linux-amd64\.tar\.gz$
 sbom-dated              K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: was created at 2000-01-01T00:00:00Z, not at the release's time
+sbom-malformed          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: cannot be read as SPDX: .*Error
+tarball-unsafe-entry    K broj-@V@-linux-amd64.tar.gz ^broj-@V@-linux-amd64\.tar\.gz cannot be unpacked: .*Member name contains '\.\.'
+rebuild-other-broj      R broj_@D@_amd64.deb//usr/bin/broj ^(apt/.*|broj.*) is not the same bytes when made again from broj-@V@\.tar\.gz$
 sbom-bad-licence        K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz's licenseDeclared is not a licence expression: MIT AND$
 apt-release-missing     - apt/dists/stable/Release ^apt: dists/stable/Release is missing$
 apt-date                K apt/dists/stable/Release ^apt: its Release's Date is
@@ -138,10 +143,10 @@ rpm-repomd-broken       - rpm/repodata/repomd.xml  ^rpm: repodata/repomd\.xml is
 rpm-repomd-lists-gone   K rpm/repodata/*-filelists.xml.gz ^rpm: repomd\.xml lists repodata/.*-filelists\.xml\.gz, which is missing$
 rpm-repomd-sum          K rpm/repodata/*-primary.xml.gz ^rpm: repodata/.*primary\.xml\.gz does not have the sum
 rpm-no-primary          K rpm/repodata/repomd.xml  ^rpm: repomd\.xml names no primary\.xml that is there$
-rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml does not list broj-@V@-1\.s390x\.rpm$
-rpm-missing             K rpm/broj-@V@-1.s390x.rpm ^rpm: broj-@V@-1\.s390x\.rpm is missing$
-rpm-primary-checksum    K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-1\.[a-z0-9_]+\.rpm another checksum$
-rpm-other-payload       K rpm/broj-@V@-1.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-1\.s390x\.rpm does not hold what
+rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml does not list broj-@V@-@R@\.s390x\.rpm$
+rpm-missing             K rpm/broj-@V@-@R@.s390x.rpm ^rpm: broj-@V@-@R@\.s390x\.rpm is missing$
+rpm-primary-checksum    K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm another checksum$
+rpm-other-payload       K rpm/broj-@V@-@R@.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-@R@\.s390x\.rpm does not hold what
 key-none                - broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds no key$
 key-other               K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg is not the key of
 key-secret              K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds a secret key
@@ -151,7 +156,7 @@ signed-release-other-key K apt/dists/stable/Release.gpg ^apt: Release is not sig
 signed-release-gpg-missing K apt/dists/stable/Release.gpg ^apt: Release is not signed: apt/dists/stable/Release\.gpg is missing$
 signed-inrelease-other  K apt/dists/stable/InRelease ^apt: InRelease does not say what Release says$
 signed-repomd-other-key K rpm/repodata/repomd.xml.asc ^rpm: repomd\.xml is not signed with a key of
-signed-rpms-unsigned    K rpm/broj-@V@-1.x86_64.rpm ^rpm: broj-@V@-1\.[a-z0-9_]+\.rpm is not signed with a key of
+signed-rpms-unsigned    K rpm/broj-@V@-@R@.x86_64.rpm ^rpm: broj-@V@-@R@\.[a-z0-9_]+\.rpm is not signed with a key of
 EOF_TABLE
 }
 
@@ -345,7 +350,7 @@ resrpm() {
     SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bs --nodeps --quiet --define "_topdir $top" \
         --define "_sourcedir $top/SOURCES" --define "_builddir /tmp" --define "_buildrootdir /tmp" \
         --define "packager The broj authors <broj@example.org>" "$top"/SOURCES/*.spec >/dev/null
-    cp "$top/SRPMS/broj-$version-1.src.rpm" .
+    cp "$top/SRPMS/broj-$version-$revision.src.rpm" .
 }
 # reorig: the source RPM and the Debian source package made again from
 # the source tarball, as the release makes them.
@@ -360,7 +365,9 @@ in_zip() {
     unzip -q "$zip" -d "$scratch/zip"
     (cd "$scratch/zip/broj-$version-win64" && "$@")
     rm "$zip"
-    (cd "$scratch/zip" && find . -exec touch -h -d "@${zip_time:-$epoch}" {} + &&
+    # As the release dates them: the even second at or before the time.
+    local when=${zip_time:-$epoch}
+    (cd "$scratch/zip" && find . -exec touch -h -d "@$((when - when % 2))" {} + &&
         find . -type f -printf '%P\n' | LC_ALL=C sort | TZ=UTC0 zip -X -D -q "$zip" -@)
 }
 # overwrite FILE FROM TO: writes TO, padded with spaces to the length of
@@ -379,12 +386,18 @@ at_fixed() {
     # shellcheck disable=SC2059 # the BYTES are a format
     printf "$3" | dd of="$1" bs=1 seek=$((offset + $2)) conv=notrunc status=none
 }
-# rpm_name ARCH: RPM's name for the Debian architecture ARCH.
+# rpm_name ARCH: RPM's name for the Debian architecture ARCH, as the
+# architectures' table gives it, and rpm's own for the machine's.
+declare -A rpm_names
+while read -r preset _ rpm _; do
+    rpm_names[$preset]=$rpm
+done < <(cmake -P "$source/release/architectures.cmake")
 rpm_name() {
-    case $1 in
-    amd64) echo x86_64 ;; arm64) echo aarch64 ;; armhf) echo armv7hl ;; armel) echo armv5tel ;;
-    i386) echo i686 ;; ppc64el) echo ppc64le ;; *) echo "$1" ;;
-    esac
+    if [[ -n ${rpm_names[$1]:-} ]]; then
+        echo "${rpm_names[$1]}"
+    else
+        rpm --eval '%{_arch}'
+    fi
 }
 # binary ARCH FILE: FILE as bin/broj in each of ARCH's three packages.
 binary() {
@@ -394,7 +407,7 @@ binary() {
     redeb "broj_${version}-${revision}_$arch.deb" cp "$file" usr/bin/broj
     redeb "broj_${version}-${revision}_$arch.deb" true
     fix=(cp "$file" usr/bin/broj)
-    rerpm "broj-$version-1.$(rpm_name "$arch").rpm" "$(rpm_name "$arch")"
+    rerpm "broj-$version-$revision.$(rpm_name "$arch").rpm" "$(rpm_name "$arch")"
 }
 # binary_of ARCH: the bin/broj of ARCH's tarball, in $scratch.
 binary_of() {
@@ -507,24 +520,24 @@ entry() {
     built-using-binaries() {
         built-using "s/\$/, libc6-dev (= $(dpkg-query -W -f '${Version}' libc6-dev))/"
     }
-    rpm-license-mit() { license=MIT rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
-    rpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
-    rpm-requires() { rerpm "broj-$version-1.x86_64.rpm" x86_64 'Requires: libc.so.6()(64bit)' && publish; }
-    rpm-relocatable() { rerpm "broj-$version-1.x86_64.rpm" x86_64 'Prefix: /usr' && publish; }
-    rpm-no-license-mark() { license_mark=%doc rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
+    rpm-license-mit() { license=MIT rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
+    rpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
+    rpm-requires() { rerpm "broj-$version-$revision.x86_64.rpm" x86_64 'Requires: libc.so.6()(64bit)' && publish; }
+    rpm-relocatable() { rerpm "broj-$version-$revision.x86_64.rpm" x86_64 'Prefix: /usr' && publish; }
+    rpm-no-license-mark() { license_mark=%doc rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
     rpm-licence-empty() {
         fix=(truncate -s 0 usr/share/licenses/broj/LICENSE)
-        rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish
+        rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish
     }
     rpm-man-warning() {
         fix=(eval "gzip -dc usr/share/man/man1/broj.1.gz | sed '\$a $bad_macro' | gzip -9n >broj.1.gz &&
             mv broj.1.gz usr/share/man/man1/")
-        rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish
+        rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish
     }
-    rpm-changelog() { changelog_edit='2s/^- /- Not /' rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish; }
+    rpm-changelog() { changelog_edit='2s/^- /- Not /' rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
     rpm-mode() {
         fix=(chmod 664 usr/share/licenses/broj/LICENSE)
-        rerpm "broj-$version-1.x86_64.rpm" x86_64 && publish
+        rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish
     }
     source-no-tests() {
         fix=(rm -r "broj-$version/tests")
@@ -653,6 +666,33 @@ for p in document['packages']:
     if p.get('packageFileName') == 'broj-$version.tar.gz':
         p['licenseDeclared'] = 'MIT AND'"
     }
+    sbom-malformed() { sbom_edit "document['creationInfo'] = []"; }
+    tarball-unsafe-entry() {
+        /usr/bin/python3 - "broj-$version-linux-amd64.tar.gz" "$epoch" <<'PYTHON' && publish
+import gzip, io, sys, tarfile
+name, epoch = sys.argv[1], int(sys.argv[2])
+with tarfile.open(name) as old:
+    members = [(m, old.extractfile(m).read() if m.isfile() else None) for m in old.getmembers()]
+out = io.BytesIO()
+with tarfile.open(fileobj=out, mode="w", format=tarfile.USTAR_FORMAT) as new:
+    for member, data in members:
+        new.addfile(member, io.BytesIO(data) if data is not None else None)
+    # An entry that would be written outside the folder it is unpacked in.
+    planted = tarfile.TarInfo(members[0][0].name.split("/")[0] + "/../../etc/planted")
+    planted.size, planted.mtime, planted.mode = 8, epoch, 0o644
+    new.addfile(planted, io.BytesIO(b"planted\n"))
+with open(name, "wb") as f:
+    f.write(gzip.compress(out.getvalue(), mtime=0))
+PYTHON
+    }
+    # A broj that prints another line, in all three amd64 packages, which
+    # every reading of their fields takes.
+    rebuild-other-broj() {
+        find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*-linux-*.tar.gz' -o -name '*.zip' \) \
+            ! -name '*_amd64.deb' ! -name '*.x86_64.rpm' ! -name '*.src.rpm' ! -name '*-linux-amd64.tar.gz' -delete
+        cp "$(binary_of amd64)" "$scratch/other"
+        overwrite "$scratch/other" 'U varijabli' 'U varijablI' && binary amd64 "$scratch/other" && publish
+    }
     rpm-repomd-missing() { rm rpm/repodata/repomd.xml rpm/repodata/repomd.xml.asc; }
     rpm-repomd-broken() { sed -i 's|</repomd>|</repomx>|' rpm/repodata/repomd.xml && rm rpm/repodata/repomd.xml.asc; }
     rpm-repomd-lists-gone() { rm rpm/repodata/*-filelists.xml.gz; }
@@ -663,10 +703,10 @@ for p in document['packages']:
             cat "$scratch/primary" >"$primary"
     }
     rpm-no-primary() { sed -i 's/type="primary"/type="primery"/' rpm/repodata/repomd.xml && resign; }
-    rpm-unlisted() { rm "rpm/broj-$version-1.s390x.rpm" && redata && cp "broj-$version-1.s390x.rpm" rpm/ &&
+    rpm-unlisted() { rm "rpm/broj-$version-$revision.s390x.rpm" && redata && cp "broj-$version-$revision.s390x.rpm" rpm/ &&
         rpmsign --addsign --define "_gpg_name $key" --define "__gpg $(command -v gpg)" rpm/*.s390x.rpm >/dev/null 2>&1 &&
         touch -d "@$epoch" rpm/*.rpm && rm rpm/*.s390x.rpm; }
-    rpm-missing() { rm "rpm/broj-$version-1.s390x.rpm"; }
+    rpm-missing() { rm "rpm/broj-$version-$revision.s390x.rpm"; }
     rpm-primary-checksum() {
         local primary old new
         primary=$(find rpm/repodata -name '*primary.xml.gz')
@@ -678,7 +718,7 @@ for p in document['packages']:
     }
     rpm-other-payload() {
         fix=(sed -i '$a one more line' usr/share/licenses/broj/LICENSE)
-        rerpm "rpm/broj-$version-1.s390x.rpm" s390x
+        rerpm "rpm/broj-$version-$revision.s390x.rpm" s390x
         rpmsign --addsign --define "_gpg_name $key" --define "__gpg $(command -v gpg)" rpm/*.s390x.rpm >/dev/null 2>&1
         touch -d "@$epoch" rpm/*.rpm && redata
     }
@@ -767,8 +807,10 @@ try() {
     want=${what#* } what=${what%% *}
     what=${what//@D@/$version-$revision}
     what=${what//@V@/$version}
+    what=${what//@R@/$revision}
     want=${want//@D@/${version//./\\.}-$revision}
     want=${want//@V@/${version//./\\.}}
+    want=${want//@R@/$revision}
     mkdir "$copy" && cp -a "$dist" "$copy/dist"
     scratch=$copy
     (cd "$copy/dist" && "$plant") || { echo "FAIL $plant: could not plant it"; return 1; }
@@ -783,7 +825,10 @@ try() {
         return 1
     fi
     check=("$source/release/make" --check "$copy/dist")
-    if [[ $with_key == K ]] && ((n % 2)); then
+    if [[ $with_key == R ]]; then
+        # The cases ran as the good release was made.
+        check=(env DEB_BUILD_OPTIONS=nocheck "${check[@]}" --keyring "$trusted" --rebuild --preset default)
+    elif [[ $with_key == K ]] && ((n % 2)); then
         check+=(--keyring "$trusted")
     elif [[ $with_key == K ]]; then
         check=("$source/release/make" --check --keyring "$trusted" "$copy/dist")
