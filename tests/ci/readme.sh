@@ -81,10 +81,14 @@ find /usr/local -xdev ! -type d | LC_ALL=C sort | diff "$tmp/before" - >&2 ||
 # the default preset, a key and the release, by doc/releasing.md.
 release=$(code doc/releasing.md "The release's tools")
 run "$(one '^sudo apt-get install .*release/make --needs ' "$release" | sed 's/--needs /--needs default /')"
-# gpg asks for a passphrase at a terminal, and here there is none.
-run "$(one '^gpg --quick-gen-key ' "$release" | sed "s/^gpg /gpg --batch --passphrase '' /")"
+# Here there is no terminal for gpg to ask at: the key made and the
+# passphrase given to gpg-agent, from a file, as the text says.
+signing=$(code doc/releasing.md 'Signing and publishing')
+(umask 077 && echo "the walk's passphrase" >~/.broj-passphrase)
+run "$(one '^gpg --batch .*--passphrase-file .*--quick-gen-key ' "$signing")"
 key=$(gpg --list-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
-run "release/make --sign $key default"
+run "$(one '^echo \| gpg .*--detach-sign' "$signing" | sed "s/KEYID/$key/")"
+run "release/make --sign $key default </dev/null"
 run "release/make --check --keyring dist/broj-archive-keyring.gpg --preset default"
 # The fingerprint as the maintainer publishes it.
 published=$(one '^gpg --show-keys ' "$(code doc/releasing.md 'Signing and publishing')")
