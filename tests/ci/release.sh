@@ -857,18 +857,13 @@ else
     mapfile -t plants < <(table | awk '{ print $1 }')
 fi
 # Several at a time, each into its own log, shown in the table's order.
-jobs=$(nproc 2>/dev/null || echo 2)
-running=0 n=0
-for plant in "${plants[@]}"; do
-    if ((running >= jobs)); then
-        wait -n || true
-        running=$((running - 1))
-    fi
-    n=$((n + 1))
-    (if try "$n" "$plant" >"$tmp/$plant.log" 2>&1; then echo 0; else echo 1; fi >"$tmp/$plant.status") &
-    running=$((running + 1))
-done
-wait
+# shellcheck source=release/parallel.sh
+source "$source/release/parallel.sh"
+# plant N PLANT: tries PLANT, the Nth, and keeps its outcome.
+plant() {
+    if try "$1" "$2" >"$tmp/$2.log" 2>&1; then echo 0; else echo 1; fi >"$tmp/$2.status"
+}
+parallel plant "${plants[@]}"
 passed=0 failed=0
 for plant in "${plants[@]}"; do
     cat "$tmp/$plant.log"
