@@ -227,17 +227,9 @@ resum() {
     resign
 }
 # rerelease: the apt repository's Release lists its indexes as they are
-# now, signed again.
+# now, signed again, as the release writes it.
 rerelease() {
-    local release=apt/dists/stable/Release
-    sed -i '/^SHA256:$/,$d' "$release"
-    {
-        echo "SHA256:"
-        (cd apt/dists/stable && find main -type f | LC_ALL=C sort | while read -r file; do
-            printf ' %s %8d %s\n' "$(sha256sum <"$file" | cut -d' ' -f1)" "$(stat -c %s "$file")" "$file"
-        done)
-    } >>"$release"
-    resign
+    "$source/release/publish" --sign "$key" --apt-release . >/dev/null 2>&1
 }
 # repackages ARCH: the apt index of ARCH compressed again, and Release.
 repackages() {
