@@ -34,7 +34,9 @@ plain() {
 dsc=$(cd "$dist" && echo broj_*.dsc)
 architecture=$(dpkg --print-architecture)
 deb=${dsc%.dsc}_$architecture.deb
-rpm=$(cd "$dist" && echo broj-*-1."$(rpm --eval '%{_arch}')".rpm)
+# The RPM's version and release are the Debian package's.
+debian_version=${dsc#broj_} debian_version=${debian_version%.dsc}
+rpm=broj-$debian_version.$(rpm --eval '%{_arch}').rpm
 
 # The .deb, installed as the README tells, run and purged without a trace.
 if dpkg-query -W broj >/dev/null 2>&1; then
