@@ -289,7 +289,9 @@ rerpm() {
     local rpm=$1 arch=$2 top=$scratch/rpmbuild
     shift 2
     rm -rf "$top" && mkdir -p "$top/tree"
-    (cd "$top/tree" && rpm2cpio "$OLDPWD/$rpm" | cpio --quiet -id && "${fix[@]}")
+    # The payload whole: cpio stops at its trailer, where rpm2cpio may not.
+    rpm2cpio "$rpm" >"$top/payload.cpio"
+    (cd "$top/tree" && cpio --quiet -id <../payload.cpio && "${fix[@]}")
     find "$top/tree" -exec touch -h -d "@$epoch" {} +
     {
         rpm -qp --nosignature --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}\nURL: %{URL}\n' "$rpm"

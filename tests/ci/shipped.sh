@@ -53,7 +53,9 @@ for package in "$dist"/*.deb "$dist"/broj-*.rpm "$dist"/broj-*-linux-*.tar.gz; d
         ;;
     *.rpm)
         arch=$(rpm -qp --nosignature --qf '%{ARCH}' "$package")
-        (cd "$root" && rpm2cpio "$package" | cpio --quiet -id)
+        # The payload whole: cpio stops at its trailer, where rpm2cpio may not.
+        rpm2cpio "$package" >"$tmp/payload.cpio"
+        (cd "$root" && cpio --quiet -id <"$tmp/payload.cpio")
         broj=$root/usr/bin/broj
         ;;
     *)
