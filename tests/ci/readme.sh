@@ -133,7 +133,7 @@ while read -r line; do
         [[ $(dpkg-query -W -f '${Version}' broj) == "$next-$revision" ]] || fail "apt upgrade did not bring broj $next"
         serve "$source/dist"
     fi
-done < <(code "$source/README.md" Install)
+done < <(code "$source/README.md" Install && code "$source/README.md" 'Removing it')
 [[ ! -e /usr/bin/broj ]] || fail "the README's removal leaves /usr/bin/broj"
 ! apt-cache show broj >/dev/null 2>&1 || fail "after the README's removal, apt still knows broj"
 
