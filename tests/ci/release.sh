@@ -70,6 +70,12 @@ built-using-form        K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.de
 built-using-no-gcc      K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using names glibc \([^)]*\), where the SBOM gives gcc-[0-9]+ 
 built-using-no-libc     K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using names gcc-[0-9]+ \([^)]*\), where the SBOM gives gcc-[0-9]+ \([^)]*\), glibc 
 built-using-binaries    K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Built-Using (names the binary package libc6-dev, not its source glibc|names .*libc6-dev .*, where the SBOM gives .*)$
+buildinfo-missing       K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo is missing$
+buildinfo-sum           K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: its Checksums-Sha256 does not give broj_@D@_amd64\.deb's size and sum$
+buildinfo-other-deb     K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: its Checksums-(Sha256|Sha1|Md5) names broj_@D@_arm64\.deb, not broj_@D@_amd64\.deb$
+buildinfo-no-libc       K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: its Installed-Build-Depends does not name libc6-dev \(= [^)]+\), of glibc \(= [^)]+\), which Built-Using names$
+rpm-buildinfo-sum       K broj-@V@-@R@.aarch64.buildinfo ^broj-@V@-@R@\.aarch64\.buildinfo: its Checksums-Sha256 does not give broj-@V@-@R@\.aarch64\.rpm's size and sum$
+rpm-buildinfo-cross     K broj-@V@-@R@.aarch64.buildinfo ^broj-@V@-@R@\.aarch64\.buildinfo: its Installed-Build-Depends does not name libstdc\+\+-[0-9]+-dev-arm64-cross \(= [^)]+\), of gcc-[0-9]+-cross \(= [^)]+\), which Built-Using names$
 rpm-license-mit         K broj-@V@-@R@.x86_64.rpm//%{LICENSE} ^broj-@V@-@R@\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
 rpm-buildtime           K broj-@V@-@R@.x86_64.rpm//%{BUILDTIME} ^broj-@V@-@R@\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
 rpm-requires            K broj-@V@-@R@.x86_64.rpm//[%{REQUIRENAME},] ^broj-@V@-@R@\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
@@ -263,6 +269,25 @@ retar() {
     fix=(true)
 }
 fix=(true)
+# rebuildinfo PACKAGE: the sums of PACKAGE, a .deb or an RPM, in the
+# .buildinfo beside it, as dpkg-genbuildinfo writes them of the package
+# that it has just built.
+rebuildinfo() {
+    [[ -f ${1%.*}.buildinfo ]] || return 0
+    /usr/bin/python3 - "$1" "${1%.*}.buildinfo" <<'PYTHON'
+import hashlib, os, sys
+from debian import deb822
+package, name = sys.argv[1:]
+with open(package, "rb") as f:
+    data = f.read()
+with open(name, encoding="utf-8") as f:
+    info = deb822.Deb822(f)
+for field, algorithm in (("Checksums-Md5", "md5"), ("Checksums-Sha1", "sha1"), ("Checksums-Sha256", "sha256")):
+    info[field] = f"\n {hashlib.new(algorithm, data).hexdigest()} {len(data)} {os.path.basename(package)}"
+with open(name, "wb") as f:
+    info.dump(f)
+PYTHON
+}
 # md5sums: DEBIAN/md5sums of the unpacked .deb in the current folder, as
 # dpkg-deb's builders write it.
 md5sums() {
@@ -280,6 +305,7 @@ redeb() {
     (cd "$tree" && "$@")
     find "$tree" -newermt "@$epoch" -exec touch -h -d "@$epoch" {} +
     SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
+    rebuildinfo "$deb"
 }
 # rerpm RPM ARCH [SPEC-LINE...]: builds RPM again with rpmbuild from its
 # files, after the command in $fix in its unpacked tree, with SPEC-LINEs
@@ -316,6 +342,7 @@ rerpm() {
         --define "use_source_date_epoch_as_buildtime 1" --define "clamp_mtime_to_source_date_epoch 1" \
         --define "_rpmfilename $(basename "$rpm")" "$top/broj.spec" >/dev/null 2>&1
     cp "$top/RPMS/$(basename "$rpm")" "$rpm"
+    rebuildinfo "$rpm"
     fix=(true) license_mark='' changelog_edit='' license=''
 }
 license_mark='' changelog_edit='' license=''
@@ -514,6 +541,18 @@ entry() {
     built-using-binaries() {
         built-using "s/\$/, libc6-dev (= $(dpkg-query -W -f '${Version}' libc6-dev))/"
     }
+    # buildinfo_edit FILE SED: FILE, a .buildinfo, edited by SED.
+    buildinfo_edit() { sed -i "$2" "$1" && resbom; }
+    buildinfo-missing() { rm "broj_${version}-${revision}_amd64.buildinfo" && resbom; }
+    buildinfo-sum() {
+        other_digit '/^Checksums-Sha256:/,/^[A-Z]/' "broj_${version}-${revision}_amd64.buildinfo" && resbom
+    }
+    buildinfo-other-deb() { buildinfo_edit "broj_${version}-${revision}_amd64.buildinfo" 's/_amd64\.deb$/_arm64.deb/'; }
+    buildinfo-no-libc() { buildinfo_edit "broj_${version}-${revision}_amd64.buildinfo" '/^ libc6-dev (=/d'; }
+    rpm-buildinfo-sum() { other_digit '/^Checksums-Sha256:/,/^[A-Z]/' "broj-$version-$revision.aarch64.buildinfo" && resbom; }
+    rpm-buildinfo-cross() {
+        buildinfo_edit "broj-$version-$revision.aarch64.buildinfo" '/^ libstdc++-[0-9]*-dev-arm64-cross (=/d'
+    }
     rpm-license-mit() { license=MIT rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
     rpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
     rpm-requires() { rerpm "broj-$version-$revision.x86_64.rpm" x86_64 'Requires: libc.so.6()(64bit)' && publish; }
@@ -635,9 +674,9 @@ entry() {
         sed -i '/^Package: broj$/a Depends: libc6' apt/dists/stable/main/binary-amd64/Packages && repackages amd64
     }
     apt-other-deb() {
-        cp "broj_${version}-${revision}_s390x.deb" "$scratch/good.deb"
+        cp "broj_${version}-${revision}_s390x".{deb,buildinfo} "$scratch/"
         redeb "broj_${version}-${revision}_s390x.deb" sed -i '$a one more line' usr/share/doc/broj/copyright
-        publish && cp "$scratch/good.deb" "broj_${version}-${revision}_s390x.deb" && resbom
+        publish && cp "$scratch/broj_${version}-${revision}_s390x".{deb,buildinfo} . && resbom
     }
     sbom-not-json() { echo '{' >"broj-$version.spdx.json" && resum; }
     sbom-wrong-sum() {
@@ -682,8 +721,9 @@ PYTHON
     # A broj that prints another line, in all three amd64 packages, which
     # every reading of their fields takes.
     rebuild-other-broj() {
-        find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*-linux-*.tar.gz' -o -name '*.zip' \) \
-            ! -name '*_amd64.deb' ! -name '*.x86_64.rpm' ! -name '*.src.rpm' ! -name '*-linux-amd64.tar.gz' -delete
+        find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.rpm' -o -name '*-linux-*.tar.gz' -o -name '*.zip' \
+            -o -name '*.buildinfo' \) ! -name '*_amd64.*' ! -name '*.x86_64.*' ! -name '*.src.rpm' \
+            ! -name '*-linux-amd64.tar.gz' -delete
         cp "$(binary_of amd64)" "$scratch/other"
         overwrite "$scratch/other" 'U varijabli' 'U varijablI' && binary amd64 "$scratch/other" && publish
     }
