@@ -1,6 +1,7 @@
 #!/bin/sh
 # usage: skips.sh DIR NAME COMMAND...
 #        skips.sh --report DIR
+#        skips.sh --none DIR
 #
 # ctest shows what a skipped test said only with -V.  The first form runs
 # COMMAND, the test NAME, passes on what it prints and its status, and when
@@ -8,13 +9,21 @@
 # runs once the tests are done, reads them and prints how many tests were
 # skipped and, for each reason, how many it skipped.  It prints nothing
 # when none was, and exits 0 all the same, since a skip fails nothing.
+# The third prints the same and fails when a test was skipped: a
+# package's build, whose build dependencies have every tool, runs it
+# after ctest, so that a missing tool fails the build and is named.
 
-if [ "$1" = --report ]; then
+if [ "$1" = --report ] || [ "$1" = --none ]; then
+    mode=$1
     set -- "$2"/*.skip
     [ -f "$1" ] || exit 0
     printf '\n%s tests were skipped:\n' $#
     # The reasons, without the SKIP and the case's name before them.
     sed -n 's/^SKIP[^:]*: //p' "$@" | sort | uniq -c | sort -rn
+    if [ "$mode" = --none ]; then
+        echo "skips.sh: a build with its checks on must run every case; install what the skips name"
+        exit 1
+    fi
     echo "The README's Prerequisites name the packages of the tools that the tests use."
     exit 0
 fi
