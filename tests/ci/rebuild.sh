@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # usage: tests/ci/rebuild.sh DIST
 #
-# Builds the machine's own packages again as a distribution or a build
-# service would, from what the release in DIST publishes: the .deb with
-# dpkg-buildpackage from the unpacked Debian source package, which must
-# give the .deb of DIST byte for byte; and the RPM with rpmbuild
-# --rebuild from its source RPM, and with rpmbuild -ta from its source
-# tarball, each of which must give the payload of the RPM in DIST.  Each
-# build must run the cases.  Needs dpkg-dev, debhelper, rpmbuild and what
-# the cases need.
+# Builds the machine's own packages again from what the release in DIST
+# publishes, as a rebuilder and as a distribution would, each build in a
+# folder of its own and all at once.  A rebuilder's, with the release's
+# static build that the packages record: dpkg-buildpackage with the
+# pkg.broj.static profile from the unpacked Debian source package, which
+# must give the .deb of DIST byte for byte; rpmbuild --rebuild --with
+# static of the source RPM, with no SOURCE_DATE_EPOCH and no define,
+# which must give DIST's RPM byte for byte; and rpmbuild -ta --with static
+# of the source tarball, its payload, build time, packager and host.  A
+# distribution's, with no option: dpkg-buildpackage must give a dynamic,
+# hardened broj and a -dbgsym package, whose build blhc finds nothing in;
+# rpmbuild --rebuild, with the machine's distribution's flags for rpm's
+# own, a dynamic broj and a debuginfo package.  Every build must run
+# every case.  Needs dpkg-dev, debhelper, rpmbuild, devscripts'
+# hardening-check, blhc and what the cases need.
 set -euo pipefail
 dist=$(realpath -- "$1")
 tmp=$(mktemp -d)
@@ -18,47 +25,136 @@ version=$(rpm -qp --nosignature --qf '%{VERSION}' "$dist/$srpm")
 release=$(rpm -qp --nosignature --qf '%{RELEASE}' "$dist/$srpm")
 arch=$(rpm --eval '%{_arch}')
 rpm=broj-$version-$release.$arch.rpm
-payload() {
-    rpm -qp --nosignature --qf '%{PAYLOADDIGEST}' "$1"
-}
-# Debian's rpm knows nothing installed, so no BuildRequires is met there;
-# the release's time is the one its changelog gives.
-export SOURCE_DATE_EPOCH
-SOURCE_DATE_EPOCH=$(rpm -qp --nosignature --qf '%{BUILDTIME}' "$dist/$srpm")
-failed=0
-for how in "--rebuild $dist/$srpm" "-ta $dist/broj-$version.tar.gz"; do
-    top=$tmp/${how%% *}
-    # shellcheck disable=SC2086 # the option and its file
-    if ! rpmbuild --nodeps --define "_topdir $top" $how >"$top.log" 2>&1; then
-        cat "$top.log"
-        echo "FAIL rpmbuild $how"
-        failed=1
-    elif ! grep -q '^100% tests passed' "$top.log"; then
-        echo "FAIL rpmbuild $how ran no cases, or not all of them passed"
-        failed=1
-    elif [[ $(payload "$top/RPMS/$arch/$rpm") != "$(payload "$dist/$rpm")" ]]; then
-        echo "FAIL rpmbuild $how gives another payload than $rpm's"
-        failed=1
-    else
-        echo "PASS rpmbuild $how gives $rpm's payload"
-    fi
-done
-
 dsc=$(cd "$dist" && echo broj_*.dsc)
 deb=${dsc%.dsc}_$(dpkg --print-architecture).deb
-mkdir "$tmp/deb"
-if ! { dpkg-source --extract "$dist/$dsc" "$tmp/deb/broj-$version" &&
-    (cd "$tmp/deb/broj-$version" && dpkg-buildpackage --build=binary --no-sign); } >"$tmp/deb.log" 2>&1; then
-    cat "$tmp/deb.log"
-    echo "FAIL dpkg-buildpackage on $dsc"
+unset SOURCE_DATE_EPOCH
+
+# A distribution's rpm, as Fedora's sets it up: the distribution's flags,
+# which are this machine's with all of its hardening, and a debuginfo
+# package of every package whose %prep unpacks a source.
+hardened() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+cat >"$tmp/distribution.macros" <<EOF
+%optflags $(hardened CPPFLAGS) $(hardened CXXFLAGS)
+%build_ldflags $(hardened LDFLAGS)
+%_enable_debug_packages 1
+%install %{?_enable_debug_packages:%{?buildsubdir:%{debug_package}}}\\
+%%install\\
+%{nil}
+EOF
+# Where dpkg-buildflags has no branch protection, which Debian 13 adds,
+# the compiler was not asked for it.  Fortify finds nothing to protect
+# in broj, whose one copy, memcpy, is into a string's buffer, of a size
+# that only run time knows; blhc holds the build to -D_FORTIFY_SOURCE.
+checks=(--nofortify)
+DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening |
+    grep -qx 'Feature: branch' || checks+=(--nocfprotection)
+
+# The builds, each a function run in a folder of its own, $tmp/NAME,
+# with its log beside it, and the command that it stands for.
+declare -A said
+# shellcheck disable=SC2317 # called by name
+{
+    said[rpm_rebuild]="rpmbuild --rebuild --with static $srpm"
+    rpm_rebuild() {
+        rpmbuild --rebuild --nodeps --with static --define "_topdir $PWD/top" "$dist/$srpm"
+    }
+    said[rpm_ta]="rpmbuild -ta --with static broj-$version.tar.gz"
+    rpm_ta() {
+        rpmbuild -ta --nodeps --with static --define "_topdir $PWD/top" "$dist/broj-$version.tar.gz"
+    }
+    said[rpm_distribution]="rpmbuild --rebuild $srpm, by a distribution's rpm"
+    rpm_distribution() {
+        rpmbuild --rebuild --nodeps --load "$tmp/distribution.macros" --define "_topdir $PWD/top" "$dist/$srpm"
+    }
+    said[deb_static]="dpkg-buildpackage --build-profiles=pkg.broj.static of $dsc"
+    deb_static() {
+        dpkg-source --extract "$dist/$dsc" src && (cd src && dpkg-buildpackage --build=binary --no-sign \
+            --build-profiles=pkg.broj.static)
+    }
+    said[deb_distribution]="dpkg-buildpackage of $dsc"
+    deb_distribution() {
+        dpkg-source --extract "$dist/$dsc" src && (cd src && dpkg-buildpackage --build=binary --no-sign)
+    }
+}
+builds=(rpm_rebuild rpm_ta rpm_distribution deb_static deb_distribution)
+declare -A job
+for name in "${builds[@]}"; do
+    mkdir "$tmp/$name"
+    (cd "$tmp/$name" && "$name") >"$tmp/$name.log" 2>&1 &
+    job[$name]=$!
+done
+
+failed=0
+fail() {
+    echo "FAIL $*"
     failed=1
-elif ! grep -q '^100% tests passed' "$tmp/deb.log"; then
-    echo "FAIL dpkg-buildpackage on $dsc ran no cases, or not all of them passed"
-    failed=1
-elif ! cmp "$tmp/deb/$deb" "$dist/$deb"; then
-    echo "FAIL dpkg-buildpackage on $dsc gives another $deb"
-    failed=1
-else
-    echo "PASS dpkg-buildpackage on $dsc gives $deb"
-fi
+}
+header() {
+    rpm -qp --nosignature --qf '%{PAYLOADDIGEST} %{BUILDTIME} %{PACKAGER} %{BUILDHOST}' "$1"
+}
+for name in "${builds[@]}"; do
+    command=${said[$name]}
+    top=$tmp/$name/top
+    if ! wait "${job[$name]}"; then
+        cat "$tmp/$name.log"
+        fail "$command"
+        continue
+    elif ! grep -q '^100% tests passed' "$tmp/$name.log"; then
+        fail "$command ran no cases, or not all of them passed"
+        continue
+    fi
+    case $name in
+    rpm_rebuild)
+        if cmp -s "$top/RPMS/$arch/$rpm" "$dist/$rpm"; then
+            echo "PASS $command gives $rpm"
+        else
+            fail "$command gives another $rpm: $(header "$top/RPMS/$arch/$rpm"), not $(header "$dist/$rpm")"
+        fi
+        ;;
+    rpm_ta)
+        if [[ $(header "$top/RPMS/$arch/$rpm") == "$(header "$dist/$rpm")" ]]; then
+            echo "PASS $command gives $rpm's payload, build time, packager and host"
+        else
+            fail "$command gives $(header "$top/RPMS/$arch/$rpm"), not $rpm's $(header "$dist/$rpm")"
+        fi
+        ;;
+    rpm_distribution)
+        mkdir "$tmp/$name/root"
+        (cd "$tmp/$name/root" && rpm2cpio "$top/RPMS/$arch/$rpm" >payload && cpio --quiet -id <payload)
+        if ! readelf -dW "$tmp/$name/root/usr/bin/broj" | grep -q '(NEEDED)'; then
+            fail "$command links broj statically"
+        elif ! ls "$top/RPMS/$arch/broj-debuginfo-$version-$release.$arch.rpm" >/dev/null; then
+            fail "$command makes no debuginfo package"
+        elif ! hardening-check --quiet "${checks[@]}" "$tmp/$name/root/usr/bin/broj"; then
+            fail "$command gives a broj that hardening-check finds fault with"
+        else
+            echo "PASS $command gives a dynamic, hardened broj with a debuginfo package"
+        fi
+        ;;
+    deb_static)
+        if cmp -s "$tmp/$name/$deb" "$dist/$deb"; then
+            echo "PASS $command gives $deb"
+        else
+            fail "$command gives another $deb"
+        fi
+        ;;
+    deb_distribution)
+        mkdir "$tmp/$name/root"
+        dpkg-deb --extract "$tmp/$name/$deb" "$tmp/$name/root"
+        if ! readelf -dW "$tmp/$name/root/usr/bin/broj" | grep -q '(NEEDED)'; then
+            fail "$command links broj statically"
+        elif ! ls "$tmp/$name/broj-dbgsym_${deb#broj_}" >/dev/null; then
+            fail "$command makes no -dbgsym package"
+        elif ! hardening-check --quiet "${checks[@]}" "$tmp/$name/root/usr/bin/broj"; then
+            fail "$command gives a broj that hardening-check finds fault with"
+        elif ! blhc --debian "$tmp/$name.log"; then
+            fail "blhc finds fault with the build of $command"
+        else
+            echo "PASS $command gives a dynamic, hardened broj with a -dbgsym package, and blhc finds nothing"
+        fi
+        ;;
+    esac
+done
 exit $failed
