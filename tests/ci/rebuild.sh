@@ -14,7 +14,8 @@
 # hardened broj and a -dbgsym package, whose build blhc finds nothing in;
 # rpmbuild --rebuild, with the machine's distribution's flags for rpm's
 # own, a dynamic broj and a debuginfo package.  Every build must run
-# every case.  Needs dpkg-dev, debhelper, rpmbuild, devscripts'
+# every case, and lintian must find nothing in the .changes of either
+# .deb build.  Needs dpkg-dev, debhelper, rpmbuild, devscripts'
 # hardening-check, blhc and what the cases need.
 set -euo pipefail
 dist=$(realpath -- "$1")
@@ -31,25 +32,31 @@ unset SOURCE_DATE_EPOCH
 
 # A distribution's rpm, as Fedora's sets it up: the distribution's flags,
 # which are this machine's with all of its hardening, and a debuginfo
-# package of every package whose %prep unpacks a source.
+# package of every package, which rpm 4.20 makes on Linux of itself, and
+# an older rpm where %install asks for it.
 hardened() {
     DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
 }
-cat >"$tmp/distribution.macros" <<EOF
-%optflags $(hardened CPPFLAGS) $(hardened CXXFLAGS)
-%build_ldflags $(hardened LDFLAGS)
-%_enable_debug_packages 1
-%install %{?_enable_debug_packages:%{?buildsubdir:%{debug_package}}}\\
-%%install\\
-%{nil}
-EOF
-# Where dpkg-buildflags has no branch protection, which Debian 13 adds,
-# the compiler was not asked for it.  Fortify finds nothing to protect
-# in broj, whose one copy, memcpy, is into a string's buffer, of a size
-# that only run time knows; blhc holds the build to -D_FORTIFY_SOURCE.
+{
+    echo "%optflags $(hardened CPPFLAGS) $(hardened CXXFLAGS)"
+    echo "%build_ldflags $(hardened LDFLAGS)"
+    if [[ -z $(rpm --eval '%{?_enable_debug_packages}') ]]; then
+        echo '%_enable_debug_packages 1'
+        printf '%s\\\n' '%install %{?_enable_debug_packages:%{?buildsubdir:%{debug_package}}}' '%%install'
+        echo '%{nil}'
+    fi
+} >"$tmp/distribution.macros"
+# Fortify finds nothing to protect in broj, whose one copy, memcpy, is
+# into a string's buffer, of a size that only run time knows; blhc holds
+# the build to -D_FORTIFY_SOURCE.  A program has control flow protection
+# only if every object that it is linked from has, and where the C
+# library's start file has none, as Debian's have not, no program of the
+# distribution has it, however it was compiled.
 checks=(--nofortify)
-DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening |
-    grep -qx 'Feature: branch' || checks+=(--nocfprotection)
+if [[ $(readelf -nW "$(c++ -print-file-name=Scrt1.o)") != *"feature: "* ]]; then
+    checks+=(--nocfprotection)
+    [[ $(hardening-check --help 2>&1) != *--nobranchprotection* ]] || checks+=(--nobranchprotection)
+fi
 
 # The builds, each a function run in a folder of its own, $tmp/NAME,
 # with its log beside it, and the command that it stands for.
@@ -157,4 +164,14 @@ for name in "${builds[@]}"; do
         ;;
     esac
 done
+# lintian on the .changes of the two .deb builds, which hold the binary
+# packages and their .buildinfo, as a sponsor reads them.  The source
+# package claims the policy of Debian's newest release, which the
+# lintian of an older one does not know.
+if lintian --allow-root --fail-on error,warning,info,pedantic,experimental --info --pedantic \
+    --display-experimental --suppress-tags newer-standards-version "$tmp"/deb_*/*.changes; then
+    echo "PASS lintian on the .changes of both .deb builds"
+else
+    fail "lintian on the .changes of both .deb builds"
+fi
 exit $failed
