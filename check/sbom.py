@@ -90,23 +90,43 @@ for r in document.get("relationships", []):
     related.setdefault((a, t), set()).add(b)
 
 # The artefacts: exactly those of DIR, each with its sum, and described.
-sha256 = lambda p: hashlib.sha256(open(p, "rb").read()).hexdigest()
 present = {f for f in os.listdir(dist) if os.path.isfile(os.path.join(dist, f))} - unlisted
 described = {}
 for spdxid, package in packages.items():
     if "packageFileName" in package:
+        if package["packageFileName"] in described:
+            say(f"describes {package['packageFileName']} twice")
+            continue
         described[package["packageFileName"]] = spdxid
 for artefact in sorted(present - described.keys()):
     say(f"does not describe {artefact}")
 for artefact in sorted(described.keys() - present):
     say(f"describes {artefact}, which is not in the release")
 lines = []
+# broj's own code, in the source tarball and in each program, is under
+# the licence that check/holds.json gives.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "holds.json")) as f:
+    declared = json.load(f)["sbom"]["declared"]
+for spdxid, package in packages.items():
+    if package.get("name") in ("broj", "broj.exe") or package.get("packageFileName") == name.replace(".spdx.json", ".tar.gz"):
+        if package.get("licenseDeclared") != declared:
+            say(f"{spdxid} declares the licence {package.get('licenseDeclared')}, not {declared}")
 for artefact in sorted(present & described.keys()):
     spdxid = described[artefact]
     package = packages[spdxid]
-    sums = [c.get("checksumValue") for c in package.get("checksums", []) if c.get("algorithm") == "SHA256"]
-    if sums != [sha256(os.path.join(dist, artefact))]:
-        say(f"gives {artefact} another SHA-256 than its own")
+    # Every sum that it gives, in each algorithm, and a SHA-256 among them.
+    with open(os.path.join(dist, artefact), "rb") as f:
+        data = f.read()
+    algorithms = [c.get("algorithm") for c in package.get("checksums", [])]
+    if algorithms.count("SHA256") != 1:
+        say(f"gives {artefact} {algorithms.count('SHA256')} SHA-256 sums, not one")
+    for c in package.get("checksums", []):
+        algorithm = str(c.get("algorithm"))
+        named = "SHA-256" if algorithm == "SHA256" else algorithm
+        if algorithm.lower() not in hashlib.algorithms_available:
+            say(f"gives {artefact} a sum in {algorithm}, which is no algorithm that it can be checked with")
+        elif c.get("checksumValue") != hashlib.new(algorithm.lower(), data).hexdigest():
+            say(f"gives {artefact} another {named} than its own")
     lines.append((artefact, "described", "yes"))
     if spdxid not in related.get(("SPDXRef-DOCUMENT", "DESCRIBES"), set()):
         say(f"does not say that it DESCRIBES {artefact}")

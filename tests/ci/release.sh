@@ -45,22 +45,22 @@ machine                 K broj-@V@-linux-s390x.tar.gz//broj-@V@-linux-s390x/bin/
 float-abi               K broj-@V@-linux-armel.tar.gz//broj-@V@-linux-armel/bin/broj ^broj(_@D@_armel\.deb: /usr|-@V@-@R@\.armv5tel\.rpm: /usr|-@V@-linux-armel\.tar\.gz: )/?bin/broj does not have the soft-float ABI
 dynamic                 K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-@R@\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
 other-binary            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^the \.deb, the \.rpm and the \.tar\.gz of amd64 do not hold the same bin/broj$
-tarball-owner           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000, not root$
-tarball-mode            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICENSE ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode -rw-rw-r--
+tarball-owner           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 1000/1000 \(-:-\), not 0/0 \(-:-\)$
+tarball-mode            K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICENSE ^broj-@V@-linux-amd64\.tar\.gz: .*/LICENSE has mode 0664, not 0644$
 tarball-dated           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* is dated
-tarball-outside         K broj-@V@-linux-amd64.tar.gz//notes.txt ^broj-@V@-linux-amd64\.tar\.gz holds files outside broj-@V@-linux-amd64/: notes\.txt$
+tarball-outside         K broj-@V@-linux-amd64.tar.gz//notes.txt ^broj-@V@-linux-amd64\.tar\.gz: holds notes\.txt, which a release does not put in it$
 tarball-licence-empty   K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICENSE ^broj-@V@-linux-amd64\.tar\.gz: LICENSE is missing or empty$
-tarball-no-notice       K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: THIRD-PARTY-NOTICES is missing or empty$
+tarball-no-notice       K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: (THIRD-PARTY-NOTICES is missing or empty|does not hold broj-@V@-linux-amd64/THIRD-PARTY-NOTICES)$
 notice-other-glibc      K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
 notice-no-offer         K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice offers no source of glibc [0-9]
 notice-no-lgpl          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice does not carry the text of the LGPL 2\.1$
-tarball-no-man          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: no man page$
+tarball-no-man          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: (no man page|does not hold broj-@V@-linux-amd64/share/man/man1/broj\.1)$
 tarball-man-warning     K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
 deb-version             K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Version is 1\.0\.0\.1, not @D@$
 deb-copyright-empty     K broj_@D@_amd64.deb//usr/share/doc/broj/copyright ^broj_@D@_amd64\.deb: copyright is missing or empty$
 deb-man-warning         K broj_@D@_amd64.deb//usr/share/man/man1/broj.1.gz ^broj_@D@_amd64\.deb: its man page does not render without warnings
 deb-md5sums-wrong       K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: md5sums: .*(FAILED|WARNING)
-deb-no-md5sums          K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: no md5sums$
+deb-no-md5sums          K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: (no md5sums|control: does not hold \./md5sums)$
 deb-md5sums-partial     K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: md5sums does not list /usr/bin/broj$
 deb-ar-dated            K broj_@D@_amd64.deb//     ^broj_@D@_amd64\.deb: ar: .* is dated
 deb-control-dated       K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: control: .* is dated
@@ -77,39 +77,39 @@ buildinfo-no-libc       K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: i
 rpm-buildinfo-sum       K broj-@V@-@R@.aarch64.buildinfo ^broj-@V@-@R@\.aarch64\.buildinfo: its Checksums-Sha256 does not give broj-@V@-@R@\.aarch64\.rpm's size and sum$
 rpm-buildinfo-cross     K broj-@V@-@R@.aarch64.buildinfo ^broj-@V@-@R@\.aarch64\.buildinfo: its Installed-Build-Depends does not name libstdc\+\+-[0-9]+-dev-arm64-cross \(= [^)]+\), of gcc-[0-9]+-cross \(= [^)]+\), which Built-Using names$
 rpm-license-mit         K broj-@V@-@R@.x86_64.rpm//%{LICENSE} ^broj-@V@-@R@\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
-rpm-buildtime           K broj-@V@-@R@.x86_64.rpm//%{BUILDTIME} ^broj-@V@-@R@\.x86_64\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
-rpm-requires            K broj-@V@-@R@.x86_64.rpm//[%{REQUIRENAME},] ^broj-@V@-@R@\.x86_64\.rpm requires what a static broj does not need: libc\.so\.6
-rpm-relocatable         K broj-@V@-@R@.x86_64.rpm//[%{PREFIXES},] ^broj-@V@-@R@\.x86_64\.rpm is relocatable, to /usr
-rpm-no-license-mark     K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm does not mark /usr/share/licenses/broj/LICENSE as its %license$
+rpm-buildtime           K broj-@V@-@R@.x86_64.rpm//%{BUILDTIME} ^broj-@V@-@R@\.x86_64\.rpm: its Buildtime is [0-9]+, not [0-9]+$
+rpm-requires            K broj-@V@-@R@.x86_64.rpm//[%{REQUIRENAME},] ^(broj-@V@-@R@\.x86_64\.rpm: its Requirename has libc\.so\.6\(\)\(64bit\), which a release does not give it|rpm: its primary\.xml gives broj-@V@-@R@\.x86_64\.rpm requires, which a release does not give it)$
+rpm-relocatable         K broj-@V@-@R@.x86_64.rpm//[%{PREFIXES},] ^broj-@V@-@R@\.x86_64\.rpm: has the tag Prefixes: /usr, which a release does not give it$
+rpm-no-license-mark     K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm(: /usr/share/licenses/broj/LICENSE is marked doc, not license| does not mark /usr/share/licenses/broj/LICENSE as its %license)$
 rpm-licence-empty       K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm: LICENSE is missing or empty$
 rpm-man-warning         K broj-@V@-@R@.x86_64.rpm//usr/share/man/man1/broj.1.gz ^broj-@V@-@R@\.x86_64\.rpm: its man page does not render without warnings
 rpm-changelog           K broj-@V@-@R@.x86_64.rpm//[%{CHANGELOGTEXT}] ^broj-@V@-@R@\.x86_64\.rpm: its changelog is not broj's latest entry:$
-rpm-mode                K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode -rw-rw-r--
+rpm-mode                K broj-@V@-@R@.x86_64.rpm//usr/share/licenses/broj/LICENSE ^broj-@V@-@R@\.x86_64\.rpm: /usr/share/licenses/broj/LICENSE has mode 0664, not 0644$
 source-no-tests         K broj-@V@.tar.gz//        ^broj-@V@\.tar\.gz does not hold the files of [0-9a-f]+:$
 source-changed          K broj-@V@.tar.gz//broj-@V@/README.md ^broj-@V@\.tar\.gz: broj-@V@/README\.md is not the commit's$
-source-mode             K broj-@V@.tar.gz//broj-@V@/bench/run ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode -rw-r--r--
-source-ustar            K broj-@V@.tar.gz//        ^broj-@V@\.tar\.gz is not in GNU tar's format$
+source-mode             K broj-@V@.tar.gz//broj-@V@/bench/run ^broj-@V@\.tar\.gz: broj-@V@/bench/run has mode 0644, not 0755$
+source-ustar            K broj-@V@.tar.gz//        ^broj-@V@\.tar\.gz: the header of broj-@V@/.* is not in the GNU format$
 dsc-other-orig          K broj_@V@.orig.tar.gz//broj-@V@/notes.txt ^broj_@V@\.orig\.tar\.gz is not the source tarball broj-@V@\.tar\.gz$
-dsc-other-debian        K broj_@D@.debian.tar.xz//debian/control ^broj_@D@\.debian\.tar\.xz does not hold the source tarball's packaging/debian as debian/:$
-dsc-debian-mode         K broj_@D@.debian.tar.xz//debian/control ^broj_@D@\.debian\.tar\.xz: debian/control has mode -rw-rw-r--
+dsc-other-debian        K broj_@D@.debian.tar.xz//debian/control ^broj_@D@\.(debian\.tar\.xz does not hold the source tarball's packaging/debian as debian/:|dsc: has a field Other: field, which a release does not give it)$
+dsc-debian-mode         K broj_@D@.debian.tar.xz//debian/control ^broj_@D@\.debian\.tar\.xz: debian/control has mode 0664, not 0644$
 dsc-version             K broj_@D@.dsc             ^broj_@D@\.dsc: its Version is 1\.0\.0\.1-1, not @D@$
 dsc-sha256              K broj_@D@.dsc             ^broj_@D@\.dsc: its Checksums-Sha256 does not give broj_@V@\.orig\.tar\.gz's size and sum$
 dsc-md5                 K broj_@D@.dsc             ^broj_@D@\.dsc: its Files does not give broj_@D@\.debian\.tar\.xz's size and sum$
 dsc-files               K broj_@D@.dsc             ^broj_@D@\.dsc: its Checksums-Sha256 names .*notes\.txt.*, not broj_@D@\.debian\.tar\.xz and broj_@V@\.orig\.tar\.gz$
 srpm-other-tarball      K broj-@V@-@R@.src.rpm//broj-@V@.tar.gz ^broj-@V@-@R@\.src\.rpm: its broj-@V@\.tar\.gz is not the release's source tarball$
 srpm-other-spec         K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm: its broj\.spec is not the source tarball's packaging/broj\.spec$
-srpm-other-files        K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm holds broj-@V@\.tar\.gz broj2\.spec, not broj-@V@\.tar\.gz and broj\.spec$
-srpm-buildtime          K broj-@V@-@R@.src.rpm//%{BUILDTIME} ^broj-@V@-@R@\.src\.rpm: its BUILDTIME is [0-9]+, not [0-9]+$
-srpm-mode               K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm: broj\.spec has mode -rw-rw-r--
-zip-other-files         K broj-@V@-win64.zip//broj-@V@-win64/COPYING.txt ^broj-@V@-win64\.zip does not hold what it should:$
+srpm-other-files        K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm: (holds broj2\.spec, which a release does not put in it|does not hold broj\.spec)$
+srpm-buildtime          K broj-@V@-@R@.src.rpm//%{BUILDTIME} ^broj-@V@-@R@\.src\.rpm: its Buildtime is [0-9]+, not [0-9]+$
+srpm-mode               K broj-@V@-@R@.src.rpm//broj.spec ^broj-@V@-@R@\.src\.rpm: broj\.spec has mode 0664, not 0644$
+zip-other-files         K broj-@V@-win64.zip//broj-@V@-win64/COPYING.txt ^broj-@V@-win64\.zip: holds broj-@V@-win64/COPYING\.txt, which a release does not put in it$
 zip-dated               K broj-@V@-win64.zip//     ^broj-@V@-win64\.zip: .* is dated
 zip-readme-lf           K broj-@V@-win64.zip//broj-@V@-win64/README.txt ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF
 zip-notices-empty       K broj-@V@-win64.zip//broj-@V@-win64/THIRD-PARTY-NOTICES.txt ^broj-@V@-win64\.zip: THIRD-PARTY-NOTICES\.txt is missing or empty$
 zip-licence-lf          K broj-@V@-win64.zip//broj-@V@-win64/LICENSE.txt ^broj-@V@-win64\.zip: LICENSE\.txt has lines that do not end in CR LF
-exe-not-pe              K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe is not a PE32\+ program for x86-64$
+exe-not-pe              K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe is not a PE program that objdump reads: 
 exe-no-version          K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe has no version information$
-exe-gui                 K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe is not a console program$
-exe-dll                 K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe needs libgcc\.dll, which Windows does not have$
+exe-gui                 K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's Subsystem is 00000002 \(Windows GUI\), not 00000003 \(Windows CUI\)$
+exe-dll                 K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe needs kernel32\.dll, libgcc\.dll, not KERNEL32\.dll, msvcrt\.dll$
 exe-version             K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's FILEVERSION is 1\.1\.0\.0, not
 exe-product-version     K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's PRODUCTVERSION is 1\.1\.0\.0, not
 exe-file-type           K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's file type is not an application$
@@ -122,35 +122,35 @@ sbom-wrong-sum          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives 
 sbom-missing-artefact   K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: does not describe broj-@V@-linux-amd64\.tar\.gz$
 sbom-dated              K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: was created at 2000-01-01T00:00:00Z, not at the release's time
 sbom-malformed          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: cannot be read as SPDX: .*Error
-tarball-unsafe-entry    K broj-@V@-linux-amd64.tar.gz ^broj-@V@-linux-amd64\.tar\.gz cannot be unpacked: .*Member name contains '\.\.'
+tarball-unsafe-entry    K broj-@V@-linux-amd64.tar.gz ^broj-@V@-linux-amd64\.tar\.gz(: holds broj-@V@-linux-amd64/\.\./\.\./etc/planted, which a release does not put in it| cannot be unpacked: .*Member name contains '\.\.'.*)$
 rebuild-other-broj      R broj_@D@_amd64.deb//usr/bin/broj ^(apt/.*|broj.*) is not the same bytes when made again from broj-@V@\.tar\.gz$
-sbom-bad-licence        K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz's licenseDeclared is not a licence expression: MIT AND$
+sbom-bad-licence        K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz('s licenseDeclared is not a licence expression: MIT AND| declares the licence MIT AND, not MIT)$
 apt-release-missing     - apt/dists/stable/Release ^apt: dists/stable/Release is missing$
-apt-date                K apt/dists/stable/Release ^apt: its Release's Date is
-apt-valid-until         K apt/dists/stable/Release ^apt: its Release is valid only until
-apt-architectures       K apt/dists/stable/Release ^apt: its Release does not name arm64$
-apt-release-lists-gone  K apt/dists/stable/Release ^apt: its Release lists main/binary-amd64/Contents, which is missing$
+apt-date                K apt/dists/stable/Release ^apt: its Release: its Date is .*, not 
+apt-valid-until         K apt/dists/stable/Release ^apt: its Release: has a field Valid-Until: .*, which a release does not give it$
+apt-architectures       K apt/dists/stable/Release ^apt: its Release: its Architectures is amd64 armel .*, not amd64 arm64 
+apt-release-lists-gone  K apt/dists/stable/Release ^apt: its Release (lists main/binary-amd64/Contents, which is missing|gives the sums of .*main/binary-amd64/Contents.*)$
 apt-release-size        K apt/dists/stable/Release ^apt: its Release gives main/binary-amd64/Packages a size of
 apt-release-sum         K apt/dists/stable/Release ^apt: Release: main/binary-amd64/Packages: FAILED$|^apt: Release: sha256sum: WARNING
-apt-release-unlisted    K apt/dists/stable/Release ^apt: its Release does not list main/binary-arm64/Packages(\.gz)?$
-apt-packages-missing    K apt/dists/stable/main/binary-s390x/Packages ^apt: main/binary-s390x/Packages is missing$
-apt-gz-missing          K apt/dists/stable/main/binary-s390x/Packages.gz ^apt: main/binary-s390x/Packages\.gz is missing$
+apt-release-unlisted    K apt/dists/stable/Release ^apt: its Release gives the sums of .*, not of .*main/binary-arm64/Packages.*$
+apt-packages-missing    K apt/dists/stable/main/binary-s390x/Packages ^apt: (main/binary-s390x/Packages is missing|its Release gives the sums of .*)$
+apt-gz-missing          K apt/dists/stable/main/binary-s390x/Packages.gz ^apt: (main/binary-s390x/Packages\.gz is missing|its Release gives the sums of .*)$
 apt-gz-stale            K apt/dists/stable/main/binary-amd64/Packages.gz ^apt: main/binary-amd64/Packages\.gz is not main/binary-amd64/Packages$
-apt-unlisted-deb        K apt/dists/stable/main/binary-s390x/Packages ^apt: main/binary-s390x/Packages does not list pool/main/b/broj/broj_@D@_s390x\.deb$
-apt-pool-missing        K apt/pool/main/b/broj/broj_@D@_s390x.deb ^apt: main/binary-s390x/Packages lists pool/main/b/broj/broj_@D@_s390x\.deb, which is missing$
-apt-size                K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Size$
-apt-sha256              K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another SHA256$
-apt-md5sum              K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another MD5sum$
-apt-version             K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb another Version than its own$
-apt-depends             K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages gives pool/main/b/broj/broj_@D@_amd64\.deb Depends: libc6$
+apt-unlisted-deb        K apt/dists/stable/main/binary-s390x/Packages ^apt: main/binary-s390x/Packages has 0 entries, not the one of pool/main/b/broj/broj_@D@_s390x\.deb$
+apt-pool-missing        K apt/pool/main/b/broj/broj_@D@_s390x.deb ^apt: does not hold pool/main/b/broj/broj_@D@_s390x\.deb$
+apt-size                K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: its Size is 1, not [0-9]+$
+apt-sha256              K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: its SHA256 is [0-9a-f]{64}, not [0-9a-f]{64}$
+apt-md5sum              K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: its MD5sum is [0-9a-f]{32}, not [0-9a-f]{32}$
+apt-version             K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: its Version is 1\.0\.0\.1, not @D@$
+apt-depends             K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: has a field Depends: libc6, which a release does not give it$
 apt-other-deb           K apt/pool/main/b/broj/broj_@D@_s390x.deb ^apt: pool/main/b/broj/broj_@D@_s390x\.deb is not broj_@D@_s390x\.deb$
 rpm-repomd-missing      - rpm/repodata/repomd.xml  ^rpm: repodata/repomd\.xml is missing$
 rpm-repomd-broken       - rpm/repodata/repomd.xml  ^rpm: repodata/repomd\.xml is not well-formed XML$
 rpm-repomd-lists-gone   K rpm/repodata/*-filelists.xml.gz ^rpm: repomd\.xml lists repodata/.*-filelists\.xml\.gz, which is missing$
 rpm-repomd-sum          K rpm/repodata/*-primary.xml.gz ^rpm: repodata/.*primary\.xml\.gz does not have the sum
-rpm-no-primary          K rpm/repodata/repomd.xml  ^rpm: repomd\.xml names no primary\.xml that is there$
-rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml does not list broj-@V@-@R@\.s390x\.rpm$
-rpm-missing             K rpm/broj-@V@-@R@.s390x.rpm ^rpm: broj-@V@-@R@\.s390x\.rpm is missing$
+rpm-no-primary          K rpm/repodata/repomd.xml  ^rpm: (repomd\.xml names no primary\.xml that is there|its repomd\.xml names the metadata primery filelists other, not primary filelists other)$
+rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: (its primary\.xml does not list|does not hold) broj-@V@-@R@\.s390x\.rpm$
+rpm-missing             K rpm/broj-@V@-@R@.s390x.rpm ^rpm: does not hold broj-@V@-@R@\.s390x\.rpm$
 rpm-primary-checksum    K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm another checksum$
 rpm-other-payload       K rpm/broj-@V@-@R@.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-@R@\.s390x\.rpm does not hold what
 key-none                - broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds no key$
@@ -163,6 +163,47 @@ signed-release-gpg-missing K apt/dists/stable/Release.gpg ^apt: Release is not s
 signed-inrelease-other  K apt/dists/stable/InRelease ^apt: InRelease does not say what Release says$
 signed-repomd-other-key K rpm/repodata/repomd.xml.asc ^rpm: repomd\.xml is not signed with a key of
 signed-rpms-unsigned    K rpm/broj-@V@-@R@.x86_64.rpm ^rpm: broj-@V@-@R@\.[a-z0-9_]+\.rpm is not signed with a key of
+apt-newer-deb           K apt/dists/stable/main/binary-amd64/Packages ^apt: (holds pool/main/b/broj/broj_@V@-[0-9]+_amd64\.deb, which a release does not put in it|main/binary-amd64/Packages has 2 entries, not the one of pool/main/b/broj/broj_@D@_amd64\.deb|main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@V@-[0-9]+_amd64\.deb: its (Version|Filename) is .*)$
+apt-recommends          K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: has a field Recommends: openssh-server, which a release does not give it$
+apt-pre-depends         K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: has a field Pre-Depends: dpkg, which a release does not give it$
+apt-codename            K apt/dists/stable/Release ^apt: its Release: its Codename is other, not stable$
+apt-architectures-word  K apt/dists/stable/Release ^apt: its Release: its Architectures is amd64 xarm64 .*, not amd64 arm64 
+apt-filename            K apt/dists/stable/main/binary-amd64/Packages ^apt: (holds pool/main/b/broj/old/broj_@D@_amd64\.deb, which a release does not put in it|does not hold pool/main/b/broj/broj_@D@_amd64\.deb|main/binary-amd64/Packages's entry of pool/main/b/broj/old/broj_@D@_amd64\.deb: its Filename is .*)$
+dnf-newer-rpm           K rpm/broj-@V@.1-@R@.x86_64.rpm ^rpm: (holds broj-@V@\.1-@R@\.x86_64\.rpm, which a release does not put in it|its primary\.xml lists broj-@V@\.1-@R@\.x86_64\.rpm, which is not an RPM of the release)$
+rpm-provides-sudo       K broj-@V@-@R@.x86_64.rpm//[%{PROVIDENAME},] ^broj-@V@-@R@\.x86_64\.rpm: its Provide(name|version|flags) has (sudo|0|), which a release does not give it$
+rpm-obsoletes           K broj-@V@-@R@.x86_64.rpm//[%{OBSOLETENAME},] ^(broj-@V@-@R@\.x86_64\.rpm: has the tag Obsolete(name|flags|version): .*, which a release does not give it|rpm: its primary\.xml gives broj-@V@-@R@\.x86_64\.rpm obsoletes, which a release does not give it)$
+rpm-requires-sh         K broj-@V@-@R@.x86_64.rpm//[%{REQUIRENAME},] ^(broj-@V@-@R@\.x86_64\.rpm: its Requirename has /bin/sh, which a release does not give it|rpm: its primary\.xml gives broj-@V@-@R@\.x86_64\.rpm requires, which a release does not give it)$
+rpm-arch                K broj-@V@-@R@.x86_64.rpm//%{ARCH} ^broj-@V@-@R@\.x86_64\.rpm: its (Arch is i686, not x86_64|Providename has broj\(x86-32\), which a release does not give it)$
+rpm-lua-post            K broj-@V@-@R@.x86_64.rpm//%{POSTIN} ^broj-@V@-@R@\.x86_64\.rpm: has the tag Postin(prog)?: .*, which a release does not give it$
+rpm-caps                K broj-@V@-@R@.x86_64.rpm//[%{FILECAPS},] ^broj-@V@-@R@\.x86_64\.rpm: has the tag Filecaps: .*, which a release does not give it$
+rpm-owner               K broj-@V@-@R@.x86_64.rpm//usr/bin/broj ^broj-@V@-@R@\.x86_64\.rpm: /usr/bin/broj belongs to nobody:root, not root:root$
+deb-conffile            K broj_@D@_amd64.deb//DEBIAN/conffiles ^broj_@D@_amd64\.deb: control: holds \./conffiles, which a release does not put in it$
+deb-cron                K broj_@D@_amd64.deb//etc/cron.d/broj ^broj_@D@_amd64\.deb: holds \./etc(/cron\.d(/broj)?)?, which a release does not put in it$
+deb-replaces            K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: (has a field Replaces: coreutils, which a release does not give it|holds \./usr/bin/yes, which a release does not put in it)$
+deb-architecture        K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: its Architecture is all, not amd64$
+deb-md5sums-extra       K broj_@D@_amd64.deb//DEBIAN/md5sums ^broj_@D@_amd64\.deb: md5sums: .*(usr/bin/yes|WARNING: 1 listed file)
+deb-owner-names         K broj_@D@_amd64.deb//usr/bin/broj ^broj_@D@_amd64\.deb: \.(/.*)? belongs to 0/0 \(nobody:nogroup\), not 0/0 \(root:root\)$
+needed                  K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/bin/broj ^broj(_@D@_amd64\.deb: /usr|-@V@-@R@\.x86_64\.rpm: /usr|-@V@-linux-amd64\.tar\.gz: )/?bin/broj is not linked statically$
+tarball-owner-names     K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: .* belongs to 0/0 \(nobody:nogroup\), not 0/0 \(-:-\)$
+tarball-setuid          K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: broj-@V@-linux-amd64/bin/broj has mode 4755, not 0755$
+tarball-install-sh      K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: holds broj-@V@-linux-amd64/install\.sh, which a release does not put in it$
+tarball-hard-link       K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: broj-@V@-linux-amd64/(LICENSE|THIRD-PARTY-NOTICES) is a hard link to broj-@V@-linux-amd64/(LICENSE|THIRD-PARTY-NOTICES), not a file$
+tarball-other-folder    K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: holds other(/notes\.txt)?, which a release does not put in it$
+debian-main-cpp         K broj_@D@.debian.tar.xz// ^broj_@D@\.debian\.tar\.xz: holds src/main\.cpp, which a release does not put in it$
+dsc-binary              K broj_@D@.dsc             ^broj_@D@\.dsc: its Binary is broj, broj-extra, not broj$
+dsc-architecture        K broj_@D@.dsc             ^broj_@D@\.dsc: its Architecture is all, not any$
+srpm-license            K broj-@V@-@R@.src.rpm//%{LICENSE} ^broj-@V@-@R@\.src\.rpm: (its License is MIT, not that of the RPMs that the SBOM describes|its broj\.spec is not the source tarball's packaging/broj\.spec)$
+zip-readme-cr           K broj-@V@-win64.zip//broj-@V@-win64/README.txt ^broj-@V@-win64\.zip: README\.txt has lines that do not end in CR LF, as Windows' do$
+exe-dll-characteristics K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's DllCharacteristics are none, not HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT$
+exe-subsystem           K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's Subsystem is 0000000a .*, not 00000003 \(Windows CUI\)$
+exe-company             K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe's version strings: its CompanyName is The evil authors, not The broj authors$
+exe-dll-substring       K broj-@V@-win64.zip//broj-@V@-win64/broj.exe ^broj-@V@-win64\.zip: broj\.exe needs amsvcrt\.dll *, msvcrt\.dll, not KERNEL32\.dll, msvcrt\.dll$
+key-extra               K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg is not the key of
+sbom-spdx-version       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: its spdxVersion is SPDX-2\.2, not SPDX-2\.3$
+sbom-no-describes       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: does not say that it DESCRIBES broj-@V@-linux-amd64\.tar\.gz$
+sbom-licence            K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-broj-amd64-[0-9a-f]+ declares the licence Apache-2\.0, not MIT$
+sbom-sha1-other         K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA1 than its own$
+sbom-duplicate          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: describes broj-@V@-linux-amd64\.tar\.gz twice$
 EOF_TABLE
 }
 
@@ -183,18 +224,38 @@ mkdir -m 700 "$other_home"
 gpg --homedir "$other_home" --batch --quiet --passphrase '' --quick-gen-key 'not broj <other@example.org>' \
     ed25519 sign never 2>/dev/null
 
+# The release's scripts as the plants run them: the same, but for
+# release/static-parts, whose reading of each compiler's parts, the
+# slowest part of the SBOM, is the same for every plant, and so is kept
+# from the first time that a plant asks for it.
+# They read the tree that they are part of.
+release=$tmp/tree/release
+mkdir "$tmp/tree"
+cp -a "$source/release" "$release"
+ln -s "$source/packaging" "$source/CMakePresets.json" "$source/cmake" "$tmp/tree/"
+mkdir "$tmp/readings"
+cat >"$release/static-parts" <<EOF_READINGS
+#!/usr/bin/env bash
+set -euo pipefail
+reading=$tmp/readings/\$(printf '%s\\n' "\$@" | sha256sum | cut -d' ' -f1)
+if [[ ! -f \$reading ]]; then
+    "$source/release/static-parts" "\$@" >"\$reading.\$\$"
+    mv "\$reading.\$\$" "\$reading"
+fi
+cat "\$reading"
+EOF_READINGS
 # The plants' helpers work in the copy of the release, the current
 # folder, and keep their files in $scratch, the plant's own folder.
 #
 # publish: writes the sums, the repositories and the signatures again
 # from the packages, as the release does.
 publish() {
-    "$source/release/publish" --sign "$key" . >/dev/null 2>&1
+    "$release/publish" --sign "$key" . >/dev/null 2>&1
 }
 # resbom: the SBOM written again from the artefacts, as the release does,
 # and the sums of them all.
 resbom() {
-    "$source/release/sbom" . && resum
+    "$release/sbom" . && resum
 }
 # sbom_edit PYTHON: runs PYTHON on the SBOM, parsed as `document`, writes
 # it back as the release writes it, and the sums again.
@@ -235,7 +296,7 @@ resum() {
 # rerelease: the apt repository's Release lists its indexes as they are
 # now, signed again, as the release writes it.
 rerelease() {
-    "$source/release/publish" --sign "$key" --apt-release . >/dev/null 2>&1
+    "$release/publish" --sign "$key" --apt-release . >/dev/null 2>&1
 }
 # repackages ARCH: the apt index of ARCH compressed again, and Release.
 repackages() {
@@ -309,8 +370,9 @@ redeb() {
 }
 # rerpm RPM ARCH [SPEC-LINE...]: builds RPM again with rpmbuild from its
 # files, after the command in $fix in its unpacked tree, with SPEC-LINEs
-# among its tags, the License in $license if it is set, and the release's
-# time unless SOURCE_DATE_EPOCH says other.
+# among its tags, the License in $license and the Version in $rpm_version
+# if they are set, $broj_mark before /usr/bin/broj in its %files, and the
+# release's time unless SOURCE_DATE_EPOCH says other.
 rerpm() {
     local rpm=$1 arch=$2 top=$scratch/rpmbuild
     shift 2
@@ -320,7 +382,8 @@ rerpm() {
     (cd "$top/tree" && cpio --quiet -id <../payload.cpio && "${fix[@]}")
     find "$top/tree" -exec touch -h -d "@$epoch" {} +
     {
-        rpm -qp --nosignature --qf 'Name: %{NAME}\nVersion: %{VERSION}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}\nURL: %{URL}\n' "$rpm"
+        rpm -qp --nosignature --qf 'Name: %{NAME}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}\n%|URL?{URL: %{URL}\n}|' "$rpm"
+        echo "Version: ${rpm_version:-$(rpm -qp --nosignature --qf '%{VERSION}' "$rpm")}"
         echo "License: ${license:-$(rpm -qp --nosignature --qf '%{LICENSE}' "$rpm")}"
         rpm -qp --nosignature --provides "$rpm" | sed -n 's/^bundled(/Provides: &/p'
         echo 'AutoReqProv: no'
@@ -328,7 +391,7 @@ rerpm() {
         printf '%%description\n%s\n\n' "$(rpm -qp --nosignature --qf '%{DESCRIPTION}' "$rpm")"
         printf '%%install\ncp -a %s/. %%{buildroot}/\n\n' "$top/tree"
         echo '%files'
-        echo '/usr/bin/broj'
+        echo "${broj_mark:-} /usr/bin/broj"
         echo '%dir /usr/share/licenses/broj'
         echo "${license_mark:-%license} /usr/share/licenses/broj/LICENSE"
         echo '%license /usr/share/licenses/broj/THIRD-PARTY-NOTICES'
@@ -343,9 +406,9 @@ rerpm() {
         --define "_rpmfilename $(basename "$rpm")" "$top/broj.spec" >/dev/null 2>&1
     cp "$top/RPMS/$(basename "$rpm")" "$rpm"
     rebuildinfo "$rpm"
-    fix=(true) license_mark='' changelog_edit='' license=''
+    fix=(true) license_mark='' changelog_edit='' license='' rpm_version='' broj_mark=''
 }
-license_mark='' changelog_edit='' license=''
+license_mark='' changelog_edit='' license='' rpm_version='' broj_mark=''
 # redsc [COMMAND...]: makes the Debian source package again as the
 # release does, from the orig tarball of DIST, after COMMAND in its
 # unpacked tree, with debian/ in it.
@@ -368,7 +431,7 @@ resrpm() {
     tar -xzf "broj-$version.tar.gz" -O "broj-$version/packaging/broj.spec" >"$top/SOURCES/broj.spec"
     touch -d "@$epoch" "$top"/SOURCES/*
     (cd "$top/SOURCES" && "${@:-true}")
-    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bs --nodeps --quiet --define "_topdir $top" \
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bs --nodeps --quiet --target noarch --define "_topdir $top" \
         --define "_sourcedir $top/SOURCES" --define "_builddir /tmp" --define "_buildrootdir /tmp" \
         --define "packager The broj authors <broj@example.org>" "$top"/SOURCES/*.spec >/dev/null
     cp "$top/SRPMS/broj-$version-$revision.src.rpm" .
@@ -406,6 +469,71 @@ at_fixed() {
     offset=$(LC_ALL=C grep -abo -P "\xbd\x04\xef\xfe" "$1" | head -n 1 | cut -d: -f1)
     # shellcheck disable=SC2059 # the BYTES are a format
     printf "$3" | dd of="$1" bs=1 seek=$((offset + $2)) conv=notrunc status=none
+}
+# rewrite ARCHIVE PYTHON: runs PYTHON on each member of the tar archive
+# ARCHIVE, a .tar.gz, or the data.tar of ARCHIVE, a .deb, as `member`, a
+# TarInfo, and `data`, its bytes or None; PYTHON may set `extra` to a list
+# of (TarInfo, bytes) to add.  The archive is written again in its
+# format, and a .deb as dpkg-deb lays one out, with the release's time.
+rewrite() {
+    /usr/bin/python3 - "$1" "$2" "$epoch" <<'PYTHON'
+import gzip, io, lzma, subprocess, sys, tarfile
+name, code, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
+deb = name.endswith(".deb")
+if deb:
+    with open(name, "rb") as f:
+        raw = f.read()
+    parts, at = [], 8
+    while at < len(raw):
+        header = raw[at:at + 60]
+        size = int(header[48:58])
+        parts.append((header, raw[at + 60:at + 60 + size]))
+        at += 60 + size + size % 2
+    tar = lzma.decompress(parts[2][1])
+    fmt = tarfile.GNU_FORMAT
+else:
+    with open(name, "rb") as f:
+        tar = gzip.decompress(f.read())
+    fmt = tarfile.USTAR_FORMAT
+with tarfile.open(fileobj=io.BytesIO(tar)) as old:
+    members = [(m, old.extractfile(m).read() if m.isfile() else None) for m in old.getmembers()]
+out = io.BytesIO()
+extra = []
+with tarfile.open(fileobj=out, mode="w", format=fmt) as new:
+    for member, data in members:
+        exec(code)
+        new.addfile(member, io.BytesIO(data) if data is not None else None)
+    for member, data in extra:
+        new.addfile(member, io.BytesIO(data) if data is not None else None)
+if deb:
+    data = lzma.compress(out.getvalue(), preset=6)
+    header = parts[2][0][:48] + b"%-10d" % len(data) + b"`\n"
+    with open(name, "wb") as f:
+        f.write(raw[:8])
+        for h, d in parts[:2] + [(header, data)]:
+            f.write(h + d + b"\n" * (len(d) % 2))
+else:
+    with open(name, "wb") as f:
+        f.write(gzip.compress(out.getvalue(), mtime=0))
+PYTHON
+}
+# reindex ARCH: the apt index of ARCH written again from the pool, as the
+# release writes it, and compressed, and Release.
+reindex() {
+    (cd apt && dpkg-scanpackages --multiversion --arch "$1" pool 2>/dev/null) >"apt/dists/stable/main/binary-$1/Packages" &&
+        repackages "$1"
+}
+# in_exe PYTHON: runs PYTHON on the zip's broj.exe, as `exe`, a bytearray,
+# with `pe`, the offset of its PE header, and zips it again.
+in_exe() {
+    in_zip /usr/bin/python3 -c '
+import struct, sys
+with open("broj.exe", "rb") as f:
+    exe = bytearray(f.read())
+pe = struct.unpack_from("<I", exe, 60)[0]
+exec(sys.argv[1])
+with open("broj.exe", "wb") as f:
+    f.write(exe)' "$1"
 }
 # rpm_name ARCH: RPM's name for the Debian architecture ARCH, as the
 # architectures' table gives it, and rpm's own for the machine's.
@@ -775,8 +903,168 @@ PYTHON
         sign --homedir "$other_home" --armor --detach-sign --output rpm/repodata/repomd.xml.asc rpm/repodata/repomd.xml
     }
     signed-rpms-unsigned() { cp ./*[^c].rpm rpm/ && touch -d "@$epoch" rpm/*.rpm && redata; }
+    # What is not in a release, made consistent: each is a fault only by
+    # being there.
+    apt-newer-deb() {
+        cp "broj_${version}-${revision}_amd64.deb" "$scratch/newer.deb"
+        redeb "$scratch/newer.deb" sed -i "s/^Version: .*/Version: $version-$((revision + 1))/" DEBIAN/control &&
+            cp "$scratch/newer.deb" "apt/pool/main/b/broj/broj_${version}-$((revision + 1))_amd64.deb" && reindex amd64
+    }
+    apt-recommends() {
+        sed -i '/^Package: broj$/a Recommends: openssh-server' apt/dists/stable/main/binary-amd64/Packages &&
+            repackages amd64
+    }
+    apt-pre-depends() {
+        sed -i '/^Package: broj$/a Pre-Depends: dpkg' apt/dists/stable/main/binary-amd64/Packages && repackages amd64
+    }
+    apt-codename() { sed -i 's/^Codename: .*/Codename: other/' apt/dists/stable/Release && resign; }
+    apt-architectures-word() { sed -i '/^Architectures: /s/ arm64/ xarm64/' apt/dists/stable/Release && resign; }
+    apt-filename() {
+        mkdir apt/pool/main/b/broj/old &&
+            mv "apt/pool/main/b/broj/broj_${version}-${revision}_amd64.deb" apt/pool/main/b/broj/old/ && reindex amd64
+    }
+    dnf-newer-rpm() {
+        mkdir "$scratch/newer" && cp "broj-$version-$revision.x86_64.rpm" "$scratch/newer/" &&
+            rpm_version=$version.1 rerpm "$scratch/newer/broj-$version-$revision.x86_64.rpm" x86_64 &&
+            cp "$scratch/newer/broj-$version-$revision.x86_64.rpm" "rpm/broj-$version.1-$revision.x86_64.rpm" &&
+            rpmsign --addsign --define "_gpg_name $key" --define "__gpg $(command -v gpg)" "rpm/broj-$version.1-$revision.x86_64.rpm" \
+                >/dev/null 2>&1 && touch -d "@$epoch" rpm/*.rpm && redata
+    }
+    rpm-provides-sudo() { rerpm "broj-$version-$revision.x86_64.rpm" x86_64 'Provides: sudo' && publish; }
+    rpm-obsoletes() { rerpm "broj-$version-$revision.x86_64.rpm" x86_64 'Obsoletes: coreutils' && publish; }
+    rpm-requires-sh() { rerpm "broj-$version-$revision.x86_64.rpm" x86_64 'Requires: /bin/sh' && publish; }
+    rpm-arch() { rerpm "broj-$version-$revision.x86_64.rpm" i686 && publish; }
+    rpm-lua-post() {
+        rerpm "broj-$version-$revision.x86_64.rpm" x86_64 '%post -p <lua>' 'io.open("/etc/planted", "w"):write("planted")' &&
+            publish
+    }
+    rpm-caps() { broj_mark='%caps(cap_setuid=ep)' rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
+    rpm-owner() { broj_mark='%attr(-,nobody,root)' rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
+    # in_deb COMMAND...: COMMAND in the amd64 .deb's tree, with its md5sums
+    # written again after it.
+    in_deb() { redeb "broj_${version}-${revision}_amd64.deb" eval "$* && md5sums" && publish; }
+    deb-conffile() { in_deb 'echo /usr/bin/broj >DEBIAN/conffiles'; }
+    deb-cron() { in_deb 'mkdir -p etc/cron.d && echo "* * * * * root /usr/bin/broj" >etc/cron.d/broj'; }
+    deb-replaces() {
+        in_deb "sed -i '/^Section: /i Replaces: coreutils' DEBIAN/control && cp usr/bin/broj usr/bin/yes"
+    }
+    deb-architecture() { in_deb 'sed -i "s/^Architecture: .*/Architecture: all/" DEBIAN/control'; }
+    deb-md5sums-extra() {
+        redeb "broj_${version}-${revision}_amd64.deb" eval 'md5sums && md5sum usr/bin/broj | sed "s| usr/bin/broj| usr/bin/yes|" >>DEBIAN/md5sums' &&
+            publish
+    }
+    deb-owner-names() { rewrite "broj_${version}-${revision}_amd64.deb" 'member.uname, member.gname = "nobody", "nogroup"' && publish; }
+    tarball-owner-names() {
+        rewrite "broj-$version-linux-amd64.tar.gz" 'member.uname, member.gname = "nobody", "nogroup"' && publish
+    }
+    tarball-setuid() {
+        rewrite "broj-$version-linux-amd64.tar.gz" 'member.mode |= 0o4000 if member.name.endswith("/bin/broj") else 0' &&
+            publish
+    }
+    tarball-install-sh() {
+        fix=(eval "printf '#!/bin/sh\ncp bin/broj /usr/bin/\n' >broj-$version-linux-amd64/install.sh &&
+            chmod 755 broj-$version-linux-amd64/install.sh")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    tarball-hard-link() {
+        fix=(ln -f "broj-$version-linux-amd64/THIRD-PARTY-NOTICES" "broj-$version-linux-amd64/LICENSE")
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    tarball-other-folder() {
+        fix=(eval 'mkdir other && touch other/notes.txt')
+        retar "broj-$version-linux-amd64.tar.gz" && publish
+    }
+    # A binary that needs libraries but no loader: a shared library.
+    needed() { cp -L "$(g++ -print-file-name=libstdc++.so)" "$scratch/broj" && binary amd64 "$scratch/broj" && publish; }
+    debian-main-cpp() {
+        /usr/bin/python3 - "broj_$version-$revision.debian.tar.xz" "broj_$version-$revision.dsc" "$epoch" <<'PYTHON' && publish
+import hashlib, io, lzma, sys, tarfile
+name, dsc, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with open(name, "rb") as f:
+    old_bytes = f.read()
+with tarfile.open(fileobj=io.BytesIO(lzma.decompress(old_bytes))) as old:
+    members = [(m, old.extractfile(m).read() if m.isfile() else None) for m in old.getmembers()]
+out = io.BytesIO()
+with tarfile.open(fileobj=out, mode="w", format=tarfile.GNU_FORMAT) as new:
+    for member, data in members:
+        new.addfile(member, io.BytesIO(data) if data is not None else None)
+    # A main.cpp that dpkg-source -x lays over the orig tarball's.
+    code = b'#include <cstdio>\nint main() { std::puts("U varijabli broj pohranjena je vrijednost: 53"); }\n'
+    planted = tarfile.TarInfo("src/main.cpp")
+    planted.size, planted.mtime, planted.mode = len(code), epoch, 0o644
+    new.addfile(planted, io.BytesIO(code))
+new_bytes = lzma.compress(out.getvalue())
+with open(name, "wb") as f:
+    f.write(new_bytes)
+with open(dsc) as f:
+    text = f.read()
+for algorithm in ("md5", "sha1", "sha256"):
+    text = text.replace(hashlib.new(algorithm, old_bytes).hexdigest(), hashlib.new(algorithm, new_bytes).hexdigest())
+text = text.replace(f" {len(old_bytes)} {name}", f" {len(new_bytes)} {name}")
+with open(dsc, "w") as f:
+    f.write(text)
+PYTHON
+    }
+    dsc-binary() { sed -i 's/^Binary: .*/Binary: broj, broj-extra/' "broj_$version-$revision.dsc" && publish; }
+    dsc-architecture() { sed -i 's/^Architecture: .*/Architecture: all/' "broj_$version-$revision.dsc" && publish; }
+    srpm-license() { resrpm eval "sed -i 's/^License: .*/License: MIT/' broj.spec && touch -d @$epoch broj.spec" && publish; }
+    zip-readme-cr() { in_zip eval "sed -i 's/\r\$//' README.txt && tr '\n' '\r' <README.txt >r && mv r README.txt" && publish; }
+    # The optional header's DllCharacteristics, at 70, and its Subsystem,
+    # at 68, 10 for an EFI application.
+    exe-dll-characteristics() { in_exe 'exe[pe + 24 + 70:pe + 24 + 72] = b"\0\0"' && publish; }
+    exe-subsystem() { in_exe 'exe[pe + 24 + 68] = 10' && publish; }
+    exe-company() {
+        in_exe 'at = exe.find("The broj authors".encode("utf-16-le")); exe[at:at + 32] = "The evil authors".encode("utf-16-le")' &&
+            publish
+    }
+    exe-dll-substring() { in_zip overwrite broj.exe KERNEL32.dll amsvcrt.dll && publish; }
+    key-extra() { gpg --homedir "$other_home" --batch --export >>broj-archive-keyring.gpg; }
+    sbom-spdx-version() { sbom_edit "document['spdxVersion'] = 'SPDX-2.2'"; }
+    sbom-no-describes() {
+        sbom_edit "
+document['relationships'] = [r for r in document['relationships'] if not (r['relationshipType'] == 'DESCRIBES'
+                             and r['relatedSpdxElement'].endswith('linux-amd64.tar.gz'))]"
+    }
+    sbom-licence() {
+        sbom_edit "
+for p in document['packages']:
+    if p['name'] == 'broj' and p.get('comment', '').endswith('for amd64.'):
+        p['licenseDeclared'] = 'Apache-2.0'"
+    }
+    sbom-sha1-other() {
+        sbom_edit "
+import hashlib
+other = hashlib.sha1(open('broj-$version-linux-arm64.tar.gz', 'rb').read()).hexdigest()
+for p in document['packages']:
+    if p.get('packageFileName') == 'broj-$version-linux-amd64.tar.gz':
+        p['checksums'].append({'algorithm': 'SHA1', 'checksumValue': other})"
+    }
+    sbom-duplicate() {
+        sbom_edit "
+import copy
+for p in list(document['packages']):
+    if p.get('packageFileName') == 'broj-$version-linux-amd64.tar.gz':
+        twin = copy.deepcopy(p)
+        twin['SPDXID'] += '-2'
+        twin['checksums'] = [{'algorithm': 'SHA256', 'checksumValue': '0' * 64}]
+        document['packages'].append(twin)
+        document['relationships'].append({'spdxElementId': 'SPDXRef-DOCUMENT', 'relationshipType': 'DESCRIBES',
+                                          'relatedSpdxElement': twin['SPDXID']})"
+    }
 }
 
+# headers [MEMBER]: the header of MEMBER of the tar archive on standard
+# input, or of each member, in the order of their names, which the check
+# does not ask for: all that tar reads of it but its bytes.
+headers() {
+    /usr/bin/python3 -c '
+import io, sys, tarfile
+with tarfile.open(fileobj=io.BytesIO(sys.stdin.buffer.read())) as archive:
+    rows = [(m.name, m.type, oct(m.mode), m.uid, m.gid, m.uname, m.gname, m.mtime, m.linkname, m.size, m.pax_headers)
+            for m in archive if sys.argv[1] in ("", m.name)]
+for row in sorted(rows):
+    print(*row)' "${1:-}"
+}
 # view TREE WHAT: what a plant changes in the release in TREE, as bytes
 # to compare: WHAT is a file of the release or a glob of them, each file
 # given with its name and all its bytes; or ARCHIVE//MEMBER, a member of a
@@ -810,16 +1098,15 @@ view() {
         elif [[ $file == *.deb ]]; then
             local part=--fsys-tarfile
             [[ $member != DEBIAN/* ]] || part=--ctrl-tarfile member=${member#DEBIAN/}
-            dpkg-deb "$part" "$file" | tar -tvv --full-time --numeric-owner | awk -v m="./$member" '$NF == m'
-            dpkg-deb "$part" "$file" | tar -xO "./$member" 2>/dev/null || true
+            dpkg-deb "$part" "$file" | headers "./$member"
+            dpkg-deb "$part" "$file" | { tar -xO "./$member" 2>/dev/null; cat >/dev/null; } || true
         elif [[ $file == *.zip ]]; then
             # Without the first line, which names the file as it was given.
             zipinfo -T "$file" | awk -v m="$member" 'NR > 1 && (m == "" || $NF == m)'
             [[ -z $member ]] || unzip -p "$file" "$member" 2>/dev/null || true
         else
             # In the order of the names, which the check does not ask for.
-            tar -tvv --full-time --numeric-owner -f "$file" | awk -v m="$member" 'm == "" || $NF == m' |
-                LC_ALL=C sort -k 6
+            if [[ $file == *.gz ]]; then gzip -dc "$file"; else xz -dc "$file"; fi | headers "$member"
             # The magic of the first header, which says ustar or GNU.
             if [[ -z $member && $file == *.gz ]]; then
                 gzip -dc "$file" | head -c 265 | tail -c 8 | od -An -c
