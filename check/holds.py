@@ -275,9 +275,9 @@ def rpm_tags(path):
 
 # build_requires: what the source tree's spec needs to build, as rpmspec
 # reads it.
-def build_requires():
+def build_requires(options):
     try:
-        return run("rpmspec", "-q", "--buildrequires", os.path.join(tree, "packaging/broj.spec")).decode().split()
+        return run("rpmspec", "-q", "--buildrequires", *options, os.path.join(tree, "packaging/broj.spec")).decode().split()
     except RuntimeError as e:
         say(f"packaging/broj.spec of the source tarball cannot be read by rpmspec: {e}")
         return []
@@ -301,12 +301,12 @@ def rpm(label, path, want, **more):
         if isinstance(description, list):
             patterns = [fill(p, **more) for p in description if p != "@buildrequires"]
             if "@buildrequires" in description:
-                patterns += build_requires()
+                patterns += build_requires(want.get("buildrequires", []))
             for value in values:
                 if not any(fnmatch.fnmatchcase(value, p) for p in patterns):
                     say(f"{label}: its {tag} has {value}, which a release does not give it")
-        elif description != "@any" and values != [fill(description, **more)]:
-            say(f"{label}: its {tag} is {', '.join(values)}, not {fill(description, **more)}")
+        elif description != "@any" and values != [expected(description, **more)]:
+            say(f"{label}: its {tag} is {', '.join(values)}, not {expected(description, **more)}")
     for tag, description in want["tags"].items():
         if description != "@any" and tag not in tags and not isinstance(description, list):
             say(f"{label}: has no tag {tag}")
@@ -342,13 +342,12 @@ def rpm(label, path, want, **more):
     return tags
 
 
-isa_of = {}
+released_tags = {}
 for arch, rpm_arch in architectures:
     name = fill(holds["rpm"]["name"], rpm_arch=rpm_arch)
     if exists(name):
         isa = run("rpm", "--target", rpm_arch, "--eval", "%{?_isa}").decode().strip()
-        isa_of[rpm_arch] = isa
-        rpm(name, os.path.join(dist, name), holds["rpm"], rpm_arch=rpm_arch, isa=isa)
+        released_tags[name] = rpm(name, os.path.join(dist, name), holds["rpm"], rpm_arch=rpm_arch, isa=isa)
 name = fill(holds["srpm"]["name"])
 if architectures and exists(name):
     rpm(name, os.path.join(dist, name), holds["srpm"])
@@ -636,6 +635,24 @@ if os.path.isfile(repomd_path):
 # Without a repomd.xml that names them, its metadata is not known.
 if repomd is not None:
     exact_tree("rpm", "rpm", files, set(rpms))
+# Each RPM that dnf installs is the release's, and only signed: its
+# header, but for the signature, is that of the RPM of DIST.
+signed_tags = {}
+for href in rpms:
+    if not os.path.isfile(os.path.join(dist, "rpm", href)):
+        continue
+    try:
+        tags = rpm_tags(os.path.join(dist, "rpm", href))
+    except (RuntimeError, ET.ParseError) as e:
+        say(f"rpm: {href} cannot be read by rpm: {e}")
+        continue
+    signed_tags[href] = tags
+    own = released_tags.get(href)
+    if own is not None:
+        unsigned = {t: v for t, v in tags.items() if t not in holds["rpm"]["signature"]}
+        differ = [tag for tag in sorted(set(unsigned) | set(own)) if unsigned.get(tag) != own.get(tag)]
+        if differ:
+            say(f"rpm: {href} is not the release's {href}, signed: its {', '.join(differ)} differ")
 if primary and os.path.isfile(os.path.join(dist, "rpm", primary)):
     try:
         with gzip.open(os.path.join(dist, "rpm", primary)) as f:
@@ -651,12 +668,8 @@ if primary and os.path.isfile(os.path.join(dist, "rpm", primary)):
             say(f"rpm: its primary.xml lists {href}{' twice' if href in listed else ', which is not an RPM of the release'}")
             continue
         listed[href] = package
-        rpm_file = os.path.join(dist, "rpm", href)
-        if not os.path.isfile(rpm_file):
-            continue
-        try:
-            tags = rpm_tags(rpm_file)
-        except (RuntimeError, ET.ParseError):
+        tags = signed_tags.get(href)
+        if tags is None:
             continue
         version_ = package.find(common + "version")
         got = (package.findtext(common + "name"), package.findtext(common + "arch"),

@@ -152,7 +152,7 @@ rpm-no-primary          K rpm/repodata/repomd.xml  ^rpm: (repomd\.xml names no p
 rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: (its primary\.xml does not list|does not hold) broj-@V@-@R@\.s390x\.rpm$
 rpm-missing             K rpm/broj-@V@-@R@.s390x.rpm ^rpm: does not hold broj-@V@-@R@\.s390x\.rpm$
 rpm-primary-checksum    K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm another checksum$
-rpm-other-payload       K rpm/broj-@V@-@R@.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-@R@\.s390x\.rpm does not hold what
+rpm-other-payload       K rpm/broj-@V@-@R@.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-@R@\.s390x\.rpm is not the release's broj-@V@-@R@\.s390x\.rpm, signed: its .* differ$
 key-none                - broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds no key$
 key-other               K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg is not the key of
 key-secret              K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds a secret key
@@ -431,9 +431,9 @@ resrpm() {
     tar -xzf "broj-$version.tar.gz" -O "broj-$version/packaging/broj.spec" >"$top/SOURCES/broj.spec"
     touch -d "@$epoch" "$top"/SOURCES/*
     (cd "$top/SOURCES" && "${@:-true}")
-    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bs --nodeps --quiet --target noarch --define "_topdir $top" \
-        --define "_sourcedir $top/SOURCES" --define "_builddir /tmp" --define "_buildrootdir /tmp" \
-        --define "packager The broj authors <broj@example.org>" "$top"/SOURCES/*.spec >/dev/null
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} rpmbuild -bs --nodeps --with static --quiet --target noarch \
+        --define "_topdir $top" --define "_sourcedir $top/SOURCES" --define "_builddir /tmp" \
+        --define "_buildrootdir /tmp" "$top"/SOURCES/*.spec >/dev/null
     cp "$top/SRPMS/broj-$version-$revision.src.rpm" .
 }
 # reorig: the source RPM and the Debian source package made again from
@@ -953,7 +953,10 @@ PYTHON
         redeb "broj_${version}-${revision}_amd64.deb" eval 'md5sums && md5sum usr/bin/broj | sed "s| usr/bin/broj| usr/bin/yes|" >>DEBIAN/md5sums' &&
             publish
     }
-    deb-owner-names() { rewrite "broj_${version}-${revision}_amd64.deb" 'member.uname, member.gname = "nobody", "nogroup"' && publish; }
+    deb-owner-names() {
+        rewrite "broj_${version}-${revision}_amd64.deb" 'member.uname, member.gname = "nobody", "nogroup"' &&
+            rebuildinfo "broj_${version}-${revision}_amd64.deb" && publish
+    }
     tarball-owner-names() {
         rewrite "broj-$version-linux-amd64.tar.gz" 'member.uname, member.gname = "nobody", "nogroup"' && publish
     }
