@@ -13,7 +13,8 @@
 # distribution's, with no option: dpkg-buildpackage must give a dynamic,
 # hardened broj and a -dbgsym package, whose build blhc finds nothing in;
 # rpmbuild --rebuild, with the machine's distribution's flags for rpm's
-# own, a dynamic broj and a debuginfo package.  Every build must run
+# own, a dynamic broj and a debuginfo package.  A cross-build for arm64
+# without qemu must fail, naming it.  Every other build must run
 # every case, and lintian must find nothing in the .changes of either
 # .deb build.  Needs dpkg-dev, debhelper, rpmbuild, devscripts'
 # hardening-check, blhc and what the cases need.
@@ -85,7 +86,30 @@ declare -A said
         dpkg-source --extract "$dist/$dsc" src && (cd src && dpkg-buildpackage --build=binary --no-sign)
     }
 }
-builds=(rpm_rebuild rpm_ta rpm_distribution deb_static deb_distribution)
+# A cross-build for arm64 with its checks on, where no qemu is on the
+# PATH to run the cases with.
+cross=$(dpkg-architecture -a arm64 -qDEB_HOST_GNU_TYPE 2>/dev/null)
+mkdir "$tmp/no-qemu"
+IFS=: read -ra directories <<<"$PATH"
+for directory in "${directories[@]}"; do
+    for program in "$directory"/*; do
+        name=${program##*/}
+        [[ $name == qemu-* || ! -f $program || -L $tmp/no-qemu/$name ]] || ln -s "$program" "$tmp/no-qemu/$name"
+    done
+done
+# shellcheck disable=SC2317 # called by name
+{
+    said[deb_cross]="dpkg-buildpackage --host-arch arm64 --build-profiles=cross of $dsc, without qemu"
+    deb_cross() {
+        command -v "$cross-g++" >/dev/null || {
+            echo "no $cross-g++ to cross-build with"
+            return 99
+        }
+        dpkg-source --extract "$dist/$dsc" src && (cd src && PATH=$tmp/no-qemu dpkg-buildpackage --build=binary \
+            --no-sign --host-arch arm64 --build-profiles=cross)
+    }
+}
+builds=(rpm_rebuild rpm_ta rpm_distribution deb_static deb_distribution deb_cross)
 declare -A job
 for name in "${builds[@]}"; do
     mkdir "$tmp/$name"
@@ -104,7 +128,18 @@ header() {
 for name in "${builds[@]}"; do
     command=${said[$name]}
     top=$tmp/$name/top
-    if ! wait "${job[$name]}"; then
+    if [[ $name == deb_cross ]]; then
+        if wait "${job[$name]}"; then
+            fail "$command passes"
+        elif grep -q '^skips.sh: a build with its checks on must run every case' "$tmp/$name.log" &&
+            grep -q 'no qemu-aarch64' "$tmp/$name.log"; then
+            echo "PASS $command fails, naming qemu-aarch64"
+        else
+            cat "$tmp/$name.log"
+            fail "$command fails, but not for the cases that it could not run"
+        fi
+        continue
+    elif ! wait "${job[$name]}"; then
         cat "$tmp/$name.log"
         fail "$command"
         continue
@@ -169,7 +204,7 @@ done
 # package claims the policy of Debian's newest release, which the
 # lintian of an older one does not know.
 if lintian --allow-root --fail-on error,warning,info,pedantic,experimental --info --pedantic \
-    --display-experimental --suppress-tags newer-standards-version "$tmp"/deb_*/*.changes; then
+    --display-experimental --suppress-tags newer-standards-version "$tmp"/deb_{static,distribution}/*.changes; then
     echo "PASS lintian on the .changes of both .deb builds"
 else
     fail "lintian on the .changes of both .deb builds"
