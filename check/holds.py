@@ -391,10 +391,10 @@ name = fill(want["name"])
 if architectures and exists(name):
     with open(os.path.join(dist, name), errors="replace") as f:
         text = f.read()
+    paragraph = one_paragraph(text)
     if text.startswith("-----BEGIN PGP SIGNED MESSAGE-----"):
         say(f"{name}: is signed, which a release's is not")
-    paragraph = one_paragraph(text)
-    if paragraph is None:
+    elif paragraph is None:
         say(f"{name}: is not one paragraph of fields")
     else:
         build_depends = ", ".join(d.strip() for d in unfold(control.get("Build-Depends", "")).split(","))

@@ -204,6 +204,23 @@ sbom-no-describes       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: does n
 sbom-licence            K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-broj-amd64-[0-9a-f]+ declares the licence Apache-2\.0, not MIT$
 sbom-sha1-other         K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA1 than its own$
 sbom-duplicate          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: describes broj-@V@-linux-amd64\.tar\.gz twice$
+apt-field-twice         K apt/dists/stable/main/binary-amd64/Packages ^apt: main/binary-amd64/Packages's entry of pool/main/b/broj/broj_@D@_amd64\.deb: has the field Package twice$
+apt-release-paragraphs  K apt/dists/stable/Release ^apt: its Release is not one paragraph of fields$
+deb-no-section          K broj_@D@_amd64.deb//DEBIAN/control ^broj_@D@_amd64\.deb: has no field Section$
+deb-ar-owner            K broj_@D@_amd64.deb//     ^broj_@D@_amd64\.deb: ar: data\.tar\.xz belongs to 1000/0, not 0/0$
+deb-ar-extra            K broj_@D@_amd64.deb//     ^broj_@D@_amd64\.deb: its ar members are debian-binary control\.tar\.xz data\.tar\.xz _gpgbuilder, not debian-binary control\.tar\.xz data\.tar\.xz$
+tarball-twice           K broj-@V@-linux-amd64.tar.gz// ^broj-@V@-linux-amd64\.tar\.gz: holds broj-@V@-linux-amd64/LICENSE twice$
+dsc-signed              K broj_@D@.dsc             ^broj_@D@\.dsc: (is signed, which a release's is not|its (Checksums-Sha256|Files) names , not broj_@D@\.debian\.tar\.xz and broj_@V@\.orig\.tar\.gz)$
+zip-mode                K broj-@V@-win64.zip//broj-@V@-win64/README.txt ^broj-@V@-win64\.zip: broj-@V@-win64/README\.txt has mode 0600, not 0644$
+zip-extra               K broj-@V@-win64.zip//     ^broj-@V@-win64\.zip: broj-@V@-win64/.* has an extra field or a comment$
+zip-comment             K broj-@V@-win64.zip//     ^broj-@V@-win64\.zip: has a comment$
+primary-version         K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm broj-[a-z0-9_]+-0-@V@-2, not broj-[a-z0-9_]+-0-@V@-@R@$
+primary-provides        K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm the Provides .*sudo.*, not its own, broj, broj\(.*\)$
+sbom-describes-other    K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: describes notes\.txt, which is not in the release$
+sbom-two-sums           K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz 2 SHA-256 sums, not one$
+sbom-algorithm          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz a sum in XYZ1, which is no algorithm that it can be checked with$
+sbom-relationship       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: has a relationship PATCH_FOR, which SPDX has not or this release does not use$
+sbom-relates-nothing    K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: relates SPDXRef-nothing, which is no package of it$
 EOF_TABLE
 }
 
@@ -441,7 +458,8 @@ resrpm() {
 reorig() {
     cp "broj-$version.tar.gz" "broj_$version.orig.tar.gz" && resrpm && redsc
 }
-# in_zip COMMAND...: runs COMMAND in the unpacked zip, and zips it again.
+# in_zip COMMAND...: runs COMMAND in the unpacked zip, and zips it again,
+# with the extra fields that zip writes where $zip_extra says so.
 in_zip() {
     local zip=$PWD/broj-$version-win64.zip
     rm -rf "$scratch/zip"
@@ -452,7 +470,7 @@ in_zip() {
     # As the release dates them: the even second at or before the time.
     local when=${zip_time:-$epoch}
     (cd "$scratch/zip" && find . -exec touch -h -d "@$((when - when % 2))" {} + &&
-        find . -type f -printf '%P\n' | LC_ALL=C sort | TZ=UTC0 zip -X -D -q "$zip" -@)
+        find . -type f -printf '%P\n' | LC_ALL=C sort | TZ=UTC0 zip "${zip_extra:--X}" -D -q "$zip" -@)
 }
 # overwrite FILE FROM TO: writes TO, padded with spaces to the length of
 # FROM, over the first FROM in the binary FILE.
@@ -515,6 +533,37 @@ if deb:
 else:
     with open(name, "wb") as f:
         f.write(gzip.compress(out.getvalue(), mtime=0))
+PYTHON
+}
+# primary_edit SED: the dnf repository's primary.xml edited by SED, and
+# repomd.xml's sum of it, signed again.
+primary_edit() {
+    local primary old new
+    primary=$(find rpm/repodata -name '*primary.xml.gz')
+    old=$(sha256sum <"$primary" | cut -d' ' -f1)
+    gzip -dc "$primary" | sed "$1" | gzip -9n >"$scratch/primary" && cat "$scratch/primary" >"$primary"
+    new=$(sha256sum <"$primary" | cut -d' ' -f1)
+    sed -i "s|>$old<|>$new<|" rpm/repodata/repomd.xml && resign
+}
+# ar_edit DEB PYTHON: runs PYTHON on the members of the ar archive DEB,
+# `members`, a list of [HEADER, DATA], HEADER a bytearray, and writes it
+# again, with its .buildinfo.
+ar_edit() {
+    /usr/bin/python3 - "$1" "$2" <<'PYTHON' && rebuildinfo "$1"
+import sys
+name, code = sys.argv[1:]
+with open(name, "rb") as f:
+    raw = f.read()
+members, at = [], 8
+while at < len(raw):
+    size = int(raw[at + 48:at + 58])
+    members.append([bytearray(raw[at:at + 60]), raw[at + 60:at + 60 + size]])
+    at += 60 + size + size % 2
+exec(code)
+with open(name, "wb") as f:
+    f.write(raw[:8])
+    for header, data in members:
+        f.write(bytes(header) + data + b"\n" * (len(data) % 2))
 PYTHON
 }
 # reindex ARCH: the apt index of ARCH written again from the pool, as the
@@ -1041,6 +1090,51 @@ other = hashlib.sha1(open('broj-$version-linux-arm64.tar.gz', 'rb').read()).hexd
 for p in document['packages']:
     if p.get('packageFileName') == 'broj-$version-linux-amd64.tar.gz':
         p['checksums'].append({'algorithm': 'SHA1', 'checksumValue': other})"
+    }
+    apt-field-twice() { sed -i '/^Package: broj$/a Package: broj' apt/dists/stable/main/binary-amd64/Packages && repackages amd64; }
+    apt-release-paragraphs() { sed -i '/^Label: /G' apt/dists/stable/Release && resign; }
+    deb-no-section() { in_deb 'sed -i "/^Section: /d" DEBIAN/control'; }
+    deb-ar-owner() { ar_edit "broj_${version}-${revision}_amd64.deb" 'members[2][0][28:34] = b"1000  "' && publish; }
+    # A member after data.tar, as dpkg-sig adds one, which dpkg passes over.
+    deb-ar-extra() {
+        ar_edit "broj_${version}-${revision}_amd64.deb" 'members.append([bytearray(members[0][0][:16].replace(b"debian-binary", b"_gpgbuilder  ") + members[0][0][16:48] + b"%-10d" % 8 + b"`\n"), b"planted\n"])' &&
+            publish
+    }
+    tarball-twice() {
+        rewrite "broj-$version-linux-amd64.tar.gz" 'extra = [(member, data)] if member.name.endswith("/LICENSE") else extra' && publish
+    }
+    dsc-signed() {
+        sign --local-user "$key" --clearsign --output "$scratch/signed.dsc" "broj_$version-$revision.dsc" &&
+            mv "$scratch/signed.dsc" "broj_$version-$revision.dsc" && publish
+    }
+    zip-mode() { in_zip chmod 600 README.txt && publish; }
+    zip-extra() { zip_extra=-q in_zip true && publish; }
+    zip-comment() { echo planted | zip -q -z "broj-$version-win64.zip" && publish; }
+    primary-version() { primary_edit '0,/ rel="1"/s// rel="2"/'; }
+    primary-provides() { primary_edit '0,/<rpm:provides>/s//&<rpm:entry name="sudo"\/>/'; }
+    sbom-describes-other() {
+        sbom_edit "
+document['packages'].append({'SPDXID': 'SPDXRef-File-notes.txt', 'name': 'notes.txt', 'packageFileName': 'notes.txt',
+                             'downloadLocation': 'NOASSERTION', 'checksums': [{'algorithm': 'SHA256', 'checksumValue': '0' * 64}]})
+document['relationships'].append({'spdxElementId': 'SPDXRef-DOCUMENT', 'relationshipType': 'DESCRIBES',
+                                  'relatedSpdxElement': 'SPDXRef-File-notes.txt'})"
+    }
+    # sbom_sum PYTHON: PYTHON run on the checksums of the amd64 .tar.gz in
+    # the SBOM, as \`sums\`.
+    sbom_sum() {
+        sbom_edit "
+for p in document['packages']:
+    if p.get('packageFileName') == 'broj-$version-linux-amd64.tar.gz':
+        sums = p['checksums']
+        $1"
+    }
+    sbom-two-sums() { sbom_sum "sums.append(dict(sums[0]))"; }
+    sbom-algorithm() { sbom_sum "sums.append({'algorithm': 'XYZ1', 'checksumValue': '0' * 64})"; }
+    sbom-relationship() {
+        sbom_edit "document['relationships'].append(dict(document['relationships'][0], relationshipType='PATCH_FOR'))"
+    }
+    sbom-relates-nothing() {
+        sbom_edit "document['relationships'].append(dict(document['relationships'][0], relatedSpdxElement='SPDXRef-nothing'))"
     }
     sbom-duplicate() {
         sbom_edit "
