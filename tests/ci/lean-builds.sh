@@ -13,7 +13,8 @@
 # and, with the notice then read from the toolchain, rpmbuild --rebuild
 # --nodeps --with static.  Each RPM build must run every case, and the
 # RPM's License must name broj's MIT licence, the LGPL and GCC's runtime
-# exception.  Needs root.
+# exception; the static one's notice must name the C library and GCC
+# with their versions.  Needs root.
 set -euo pipefail
 dist=$(realpath -- "$1") root=$2
 here=$(dirname "$0")
@@ -58,7 +59,7 @@ cp -r "$sources" "$root/dist"
         failed=1
     fi
     rm -rf "$source/debian" "$source"/obj-*
-    install rpm strace locales libc-l10n man-db groff-base
+    install rpm cpio strace locales libc-l10n man-db groff-base
     for tool in dpkg dpkg-query dpkg-architecture; do
         mv "$(command -v "$tool")" /root/
     done
@@ -82,6 +83,18 @@ cp -r "$sources" "$root/dist"
             echo "FAIL rpmbuild $* without dpkg gives the License $license"
             return 1
         }
+        # The notice of the static broj, read from the toolchain, names the
+        # C library and GCC with their versions.
+        if [[ " $* " == *" --with static "* ]]; then
+            (cd "/build/$name" && rpm2cpio RPMS/*/broj-[0-9]*.rpm >payload &&
+                cpio --quiet -i --to-stdout ./usr/share/licenses/broj/THIRD-PARTY-NOTICES <payload >notice)
+            grep -Eq "^    glibc [0-9][0-9.]* \(LGPL-2\.1-or-later\)$" "/build/$name/notice" &&
+                grep -Eq "^    gcc [0-9][0-9.]* \(GPL-3\.0-or-later WITH GCC-exception-3\.1\)$" "/build/$name/notice" || {
+                cat "/build/$name/notice"
+                echo "FAIL rpmbuild $* without dpkg gives a notice that does not name glibc and gcc with their versions"
+                return 1
+            }
+        fi
         echo "PASS rpmbuild $* without dpkg, every case run, License $license"
     }
     if rpmspec -q --qf "%{NAME} %{VERSION}-%{RELEASE} %{LICENSE}\n" "$source/packaging/broj.spec"; then
