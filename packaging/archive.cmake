@@ -56,7 +56,7 @@ if(FORMAT STREQUAL tgz)
     execute_process(COMMAND ${STRIP} --remove-section=.comment ${top}/bin/broj
         COMMAND_ERROR_IS_FATAL ANY)
     file(COPY_FILE ${SOURCE}/LICENSE ${top}/LICENSE)
-    execute_process(COMMAND ${SOURCE}/release/notice ${CXX}
+    execute_process(COMMAND ${SOURCE}/release/notice ${CXX} ${BUILD}/broj.map
         OUTPUT_FILE ${top}/THIRD-PARTY-NOTICES COMMAND_ERROR_IS_FATAL ANY)
 else()
     # broj.exe is stripped as it is linked: strip would stamp it with the
@@ -65,7 +65,7 @@ else()
         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     # What broj.exe holds of MinGW-w64's runtime and of GCC's libraries,
     # with their licences, for a Windows user to read as the rest.
-    execute_process(COMMAND ${SOURCE}/release/notice ${CXX}
+    execute_process(COMMAND ${SOURCE}/release/notice ${CXX} ${BUILD}/broj.map
         OUTPUT_VARIABLE notice COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" "\r\n" notice "${notice}")
     file(WRITE ${top}/THIRD-PARTY-NOTICES.txt "${notice}")
