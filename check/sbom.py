@@ -1,11 +1,15 @@
-# usage: python3 check/sbom.py DIST SBOM EPOCH DIGEST
+# usage: python3 check/sbom.py DIST SBOM EPOCH DIGEST PRESETS
 #
 # Reads the SBOM of the release in DIST as an SPDX 2.3 reader takes it,
 # for check/sbom: prints each fault it finds, a line each, and
-# writes what the SBOM says each artefact holds to DIGEST.
-import hashlib, json, os, re, sys, time
+# writes what the SBOM says each artefact holds to DIGEST.  PRESETS is
+# the source tarball's CMakePresets.json, whose table says which
+# architecture is a port of which Debian release.
+import csv, hashlib, json, os, re, sys, time, urllib.parse
 
-dist, name, epoch, digest = sys.argv[1:]
+import jsonschema
+
+dist, name, epoch, digest, presets_file = sys.argv[1:]
 unlisted = {"SHA256SUMS", "SHA256SUMS.asc", "broj-archive-keyring.gpg", name}
 try:
     with open(os.path.join(dist, name), encoding="utf-8") as f:
@@ -47,6 +51,24 @@ def say(message):
     print(message)
 
 
+# Valid against SPDX 2.3's own schema, from the specification's v2.3.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "spdx-2.3.schema.json"), encoding="utf-8") as f:
+    schema = json.load(f)
+errors = sorted(jsonschema.Draft7Validator(schema).iter_errors(document), key=lambda e: list(map(str, e.path)))
+for error in errors:
+    say(f"is not valid SPDX 2.3 at {'/'.join(map(str, error.path)) or 'its top'}: {error.message}")
+# What is not SPDX is not read further.
+if errors:
+    sys.exit()
+
+# Its namespace follows all else that it says.
+rest = {k: v for k, v in document.items() if k != "documentNamespace"}
+content = hashlib.sha256((json.dumps(rest, indent=2, sort_keys=True, ensure_ascii=False) + "\n").encode()).hexdigest()
+if not document.get("documentNamespace", "").endswith("-" + content):
+    say(f"its documentNamespace does not follow its content, whose SHA-256 is {content}")
+if not any(re.fullmatch(r"Tool: \S+-[0-9][^ ]*", c) for c in document.get("creationInfo", {}).get("creators", [])):
+    say("names no tool with its version among its creators")
+
 for field, want in (("spdxVersion", "SPDX-2.3"), ("dataLicense", "CC0-1.0"), ("SPDXID", "SPDXRef-DOCUMENT")):
     if document.get(field) != want:
         say(f"its {field} is {document.get(field)}, not {want}")
@@ -75,10 +97,16 @@ for package in document.get("packages", []):
     for field in ("licenseDeclared", "licenseConcluded"):
         if field in package and not expression(package[field]):
             say(f"{spdxid}'s {field} is not a licence expression: {package[field]}")
+    purls = [r.get("referenceLocator", "") for r in package.get("externalRefs", [])
+             if r.get("referenceType") == "purl"]
+    if len(purls) != 1 or not re.fullmatch(r"pkg:[a-z]+/[^@?#]+@[^?#]+(\?[^#]*)?", purls[0]):
+        say(f"{spdxid} has no purl")
     for checksum in package.get("checksums", []):
         if checksum.get("algorithm") == "SHA256" and not re.fullmatch(r"[0-9a-f]{64}", checksum.get("checksumValue", "")):
             say(f"{spdxid} has a SHA256 that is not one: {checksum.get('checksumValue')}")
 types = {"DESCRIBES", "CONTAINS", "STATIC_LINK", "BUILD_TOOL_OF", "GENERATED_FROM"}
+purl_of = {spdxid: next((r.get("referenceLocator", "") for r in p.get("externalRefs", [])
+                         if r.get("referenceType") == "purl"), "") for spdxid, p in packages.items()}
 related = {}
 for r in document.get("relationships", []):
     a, t, b = r.get("spdxElementId"), r.get("relationshipType"), r.get("relatedSpdxElement")
@@ -136,15 +164,51 @@ for artefact in sorted(present & described.keys()):
             if c.get("algorithm") == "SHA256":
                 lines.append((artefact, "binary", c.get("checksumValue")))
         lines.append((artefact, "license", p.get("licenseConcluded", "")))
-        for component in related.get((program, "STATIC_LINK"), set()):
-            c = packages.get(component, {})
-            lines.append((artefact, "component", f"{c.get('name')} {c.get('versionInfo')}"))
-        for tool, kind in related:
-            if kind == "BUILD_TOOL_OF" and program in related[(tool, kind)] \
-                    and packages.get(tool, {}).get("primaryPackagePurpose") == "LIBRARY":
-                for source in related.get((tool, "GENERATED_FROM"), set()):
-                    s = packages.get(source, {})
-                    lines.append((artefact, "built-using", f"{s.get('name')} (= {s.get('versionInfo')})"))
+        # It links binary packages, each made from its source, which is
+        # the component or carries it.
+        for library in sorted(related.get((program, "STATIC_LINK"), set())):
+            purl = purl_of.get(library, "")
+            if not purl.startswith("pkg:deb/") or "arch=source" in purl:
+                say(f"{program} has a STATIC_LINK to {library}, which is not a binary package")
+            made_from = related.get((library, "GENERATED_FROM"), set())
+            if not made_from:
+                say(f"{library} is not GENERATED_FROM its source")
+            for source in made_from:
+                s = packages.get(source, {})
+                lines.append((artefact, "built-using", f"{s.get('name')} (= {s.get('versionInfo')})"))
+                for component in related.get((source, "CONTAINS"), {source}):
+                    c = packages.get(component, {})
+                    lines.append((artefact, "component", f"{c.get('name')} {c.get('versionInfo')}"))
+            lines.append((artefact, "library", purl))
 with open(digest, "w") as out:
     for line in sorted(set(lines)):
         out.write("\t".join(line) + "\n")
+
+# Each Linux binary links its own architecture's C library as its Debian
+# release's archive has it, libc6-dev of that architecture, not a cross
+# compiler's copy, unless the table says that the architecture is no port
+# of that release, whose archive then has none.
+with open(presets_file, encoding="utf-8") as f:
+    presets = json.load(f)
+ports = {p["name"]: p.get("vendor", {}).get("broj/architecture", {}).get("ports", [])
+         for p in presets.get("configurePresets", []) if "broj/architecture" in p.get("vendor", {})}
+codenames = {}
+with open("/usr/share/distro-info/debian.csv", encoding="utf-8") as f:
+    for row in csv.DictReader(f):
+        if row.get("version"):
+            codenames[f"debian-{row['version']}"] = row["series"]
+for artefact, what, purl in sorted(set(lines)):
+    if what != "library" or not purl.startswith("pkg:deb/debian/libc6-dev"):
+        continue
+    query = dict(urllib.parse.parse_qsl(purl.partition("?")[2]))
+    arch = re.search(r"_([a-z0-9]+)\.deb$|linux-([a-z0-9]+)\.tar\.gz$", artefact)
+    arch = arch and (arch.group(1) or arch.group(2))
+    if not arch:
+        continue
+    release = codenames.get(query.get("distro", ""))
+    cross = purl.startswith(f"pkg:deb/debian/libc6-dev-{arch}-cross@")
+    if cross and (arch not in ports or release in ports[arch]):
+        say(f"{artefact} links {urllib.parse.unquote(purl.partition('?')[0][15:])}, a cross compiler's copy, "
+            f"where {arch} is a port of {release}, whose archive has libc6-dev:{arch}")
+    elif not cross and not (purl.startswith("pkg:deb/debian/libc6-dev@") and query.get("arch") == arch):
+        say(f"{artefact} links the C library of another architecture: {purl}")

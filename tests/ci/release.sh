@@ -121,7 +121,13 @@ sbom-not-json           K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: is not
 sbom-wrong-sum          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz another SHA-256 than its own$
 sbom-missing-artefact   K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: does not describe broj-@V@-linux-amd64\.tar\.gz$
 sbom-dated              K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: was created at 2000-01-01T00:00:00Z, not at the release's time
-sbom-malformed          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: cannot be read as SPDX: .*Error
+sbom-malformed          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: is not valid SPDX 2\.3 at creationInfo: \[\] is not of type 'object'$
+sbom-schema             K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: is not valid SPDX 2\.3 at packages/0/filesAnalyzed: 'no' is not of type 'boolean'$
+sbom-namespace          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: its documentNamespace does not follow its content
+sbom-tool-version       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: names no tool with its version among its creators$
+sbom-no-purl            K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-Debian-libc6-dev-[^ ]*-arm64 has no purl$
+sbom-links-source       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-broj-arm64-[0-9a-f]+ has a STATIC_LINK to SPDXRef-Debian-source-glibc-[^ ]*, which is not a binary package$
+sbom-cross-libc         K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: broj(_@D@_arm64\.deb|-@V@-linux-arm64\.tar\.gz) links libc6-dev-arm64-cross@.*, a cross compiler's copy, where arm64 is a port of
 tarball-unsafe-entry    K broj-@V@-linux-amd64.tar.gz ^broj-@V@-linux-amd64\.tar\.gz(: holds broj-@V@-linux-amd64/\.\./\.\./etc/planted, which a release does not put in it| cannot be unpacked: .*Member name contains '\.\.'.*)$
 rebuild-other-broj      R broj_@D@_amd64.deb//usr/bin/broj ^(apt/.*|broj.*) is not the same bytes when made again from broj-@V@\.tar\.gz$
 sbom-bad-licence        K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: SPDXRef-File-broj-@V@\.tar\.gz('s licenseDeclared is not a licence expression: MIT AND| declares the licence MIT AND, not MIT)$
@@ -278,11 +284,17 @@ resbom() {
 # it back as the release writes it, and the sums again.
 sbom_edit() {
     /usr/bin/python3 - "broj-$version.spdx.json" "$1" <<'PYTHON'
-import json, sys
+import hashlib, json, sys
 name, code = sys.argv[1:]
 with open(name) as f:
     document = json.load(f)
 exec(code)
+# The namespace follows the content, as the release makes it, unless the
+# plant keeps the old one.
+if "keep_namespace" not in dir():
+    rest = {k: v for k, v in document.items() if k != "documentNamespace"}
+    text = json.dumps(rest, indent=2, sort_keys=True, ensure_ascii=False) + "\n"
+    document["documentNamespace"] = document["documentNamespace"].rsplit("-", 1)[0] + "-" + hashlib.sha256(text.encode()).hexdigest()
 with open(name, "w") as f:
     json.dump(document, f, indent=2, sort_keys=True)
     f.write("\n")
@@ -877,6 +889,37 @@ for p in document['packages']:
         p['licenseDeclared'] = 'MIT AND'"
     }
     sbom-malformed() { sbom_edit "document['creationInfo'] = []"; }
+    sbom-schema() { sbom_edit "document['packages'][0]['filesAnalyzed'] = 'no'"; }
+    sbom-namespace() {
+        sbom_edit "
+keep_namespace = True
+document['name'] += '-corrected'"
+    }
+    sbom-tool-version() {
+        sbom_edit "
+document['creationInfo']['creators'] = [c.rsplit('-', 1)[0] if c.startswith('Tool: ') else c
+                                        for c in document['creationInfo']['creators']]"
+    }
+    # sbom_arm64 PYTHON: PYTHON on the SBOM, with arm64's libc6-dev as libc.
+    sbom_arm64() {
+        sbom_edit "
+libc = next(p for p in document['packages'] if p['name'] == 'libc6-dev' and p['SPDXID'].endswith('-arm64'))
+$1"
+    }
+    sbom-no-purl() { sbom_arm64 "libc['externalRefs'] = []"; }
+    sbom-links-source() {
+        sbom_arm64 "
+source = next(r['relatedSpdxElement'] for r in document['relationships']
+              if r['spdxElementId'] == libc['SPDXID'] and r['relationshipType'] == 'GENERATED_FROM')
+for r in document['relationships']:
+    if r['relationshipType'] == 'STATIC_LINK' and r['relatedSpdxElement'] == libc['SPDXID']:
+        r['relatedSpdxElement'] = source"
+    }
+    sbom-cross-libc() {
+        sbom_arm64 "
+ref = libc['externalRefs'][0]
+ref['referenceLocator'] = ref['referenceLocator'].replace('pkg:deb/debian/libc6-dev@', 'pkg:deb/debian/libc6-dev-arm64-cross@')"
+    }
     tarball-unsafe-entry() {
         /usr/bin/python3 - "broj-$version-linux-amd64.tar.gz" "$epoch" <<'PYTHON' && publish
 import gzip, io, sys, tarfile
