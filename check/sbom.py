@@ -163,7 +163,11 @@ for artefact in sorted(present & described.keys()):
         for c in p.get("checksums", []):
             if c.get("algorithm") == "SHA256":
                 lines.append((artefact, "binary", c.get("checksumValue")))
-        lines.append((artefact, "license", p.get("licenseConcluded", "")))
+        # An RPM's License is what it declares; a program's, what it holds.
+        if artefact.endswith(".rpm"):
+            lines.append((artefact, "license", package.get("licenseDeclared", "")))
+        else:
+            lines.append((artefact, "license", p.get("licenseConcluded", "")))
         # It links binary packages, each made from its source, which is
         # the component or carries it.
         for library in sorted(related.get((program, "STATIC_LINK"), set())):
