@@ -163,6 +163,7 @@ for artefact in sorted(present & described.keys()):
         for c in p.get("checksums", []):
             if c.get("algorithm") == "SHA256":
                 lines.append((artefact, "binary", c.get("checksumValue")))
+        lines.append((artefact, "concluded", p.get("licenseConcluded", "")))
         # An RPM's License is what it declares; a program's, what it holds.
         if artefact.endswith(".rpm"):
             lines.append((artefact, "license", package.get("licenseDeclared", "")))

@@ -53,6 +53,7 @@ tarball-licence-empty   K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/LICE
 tarball-no-notice       K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: (THIRD-PARTY-NOTICES is missing or empty|does not hold broj-@V@-linux-amd64/THIRD-PARTY-NOTICES)$
 notice-other-glibc      K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice names .*glibc 0\.0-0planted.*, where the SBOM gives .*glibc [0-9]
 notice-no-offer         K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice offers no source of glibc [0-9]
+notice-other-licence    K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice gives the licence MIT AND BSD-3-Clause AND .*, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
 notice-no-lgpl          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/THIRD-PARTY-NOTICES ^broj-@V@-linux-amd64\.tar\.gz: its notice does not carry the text of the LGPL 2\.1$
 tarball-no-man          K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: (no man page|does not hold broj-@V@-linux-amd64/share/man/man1/broj\.1)$
 tarball-man-warning     K broj-@V@-linux-amd64.tar.gz//broj-@V@-linux-amd64/share/man/man1/broj.1 ^broj-@V@-linux-amd64\.tar\.gz: its man page does not render without warnings
@@ -692,6 +693,7 @@ entry() {
         notice_edit "s/glibc $glibc/glibc 0.0-0planted/g"
     }
     notice-no-offer() { notice_edit '/three years/d'; }
+    notice-other-licence() { notice_edit 's/^\(    glibc [^ ]*\) (LGPL-2\.1-or-later)$/\1 (BSD-3-Clause)/'; }
     notice-no-lgpl() { notice_edit '/Version 2\.1, February 1999/d'; }
     tarball-no-man() {
         fix=(rm "broj-$version-linux-amd64/share/man/man1/broj.1")
