@@ -139,6 +139,8 @@ for spdxid, package in packages.items():
     if package.get("name") in ("broj", "broj.exe") or package.get("packageFileName") == name.replace(".spdx.json", ".tar.gz"):
         if package.get("licenseDeclared") != declared:
             say(f"{spdxid} declares the licence {package.get('licenseDeclared')}, not {declared}")
+# What is said of a program once, for however many artefacts hold it.
+faults = set()
 for artefact in sorted(present & described.keys()):
     spdxid = described[artefact]
     package = packages[spdxid]
@@ -173,11 +175,14 @@ for artefact in sorted(present & described.keys()):
         # the component or carries it.
         for library in sorted(related.get((program, "STATIC_LINK"), set())):
             purl = purl_of.get(library, "")
-            if not purl.startswith("pkg:deb/") or "arch=source" in purl:
-                say(f"{program} has a STATIC_LINK to {library}, which is not a binary package")
-            made_from = related.get((library, "GENERATED_FROM"), set())
+            # A source in its place is read as the source it is, so that
+            # only this is said of it.
+            source_itself = "arch=source" in purl or packages.get(library, {}).get("primaryPackagePurpose") == "SOURCE"
+            if (purl and not purl.startswith("pkg:deb/")) or source_itself:
+                faults.add(f"{program} has a STATIC_LINK to {library}, which is not a binary package")
+            made_from = {library} if source_itself else related.get((library, "GENERATED_FROM"), set())
             if not made_from:
-                say(f"{library} is not GENERATED_FROM its source")
+                faults.add(f"{library} is not GENERATED_FROM its source")
             for source in made_from:
                 s = packages.get(source, {})
                 lines.append((artefact, "built-using", f"{s.get('name')} (= {s.get('versionInfo')})"))
@@ -185,6 +190,8 @@ for artefact in sorted(present & described.keys()):
                     c = packages.get(component, {})
                     lines.append((artefact, "component", f"{c.get('name')} {c.get('versionInfo')}"))
             lines.append((artefact, "library", purl))
+for fault in sorted(faults):
+    say(fault)
 with open(digest, "w") as out:
     for line in sorted(set(lines)):
         out.write("\t".join(line) + "\n")
