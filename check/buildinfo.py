@@ -43,7 +43,14 @@ def carriers(artefact, sources):
     binary in ARTEFACT, as the SBOM says."""
     artefact_id = by_file.get(artefact)
     binaries = {b for a, kind, b in relationships if a == artefact_id and kind == "CONTAINS"}
+    # The libraries that it links are of the build's own machine natively;
+    # a cross-build's come from a root of the target's packages, which the
+    # build's record does not name.
+    native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True).stdout.strip()
     tools = {a for a, kind, b in relationships if kind == "BUILD_TOOL_OF" and b in binaries}
+    tools |= {b for a, kind, b in relationships if kind == "STATIC_LINK" and a in binaries
+              and any(f"arch={arch}" in r.get("referenceLocator", "")
+                      for r in packages.get(b, {}).get("externalRefs", []) for arch in (native, "all"))}
     found = []
     for a, kind, b in relationships:
         if a in tools and kind == "GENERATED_FROM" and b in packages:

@@ -76,7 +76,7 @@ buildinfo-sum           K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: i
 buildinfo-other-deb     K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: its Checksums-(Sha256|Sha1|Md5) names broj_@D@_arm64\.deb, not broj_@D@_amd64\.deb$
 buildinfo-no-libc       K broj_@D@_amd64.buildinfo ^broj_@D@_amd64\.buildinfo: its Installed-Build-Depends does not name libc6-dev \(= [^)]+\), of glibc \(= [^)]+\), which Built-Using names$
 rpm-buildinfo-sum       K broj-@V@-@R@.aarch64.buildinfo ^broj-@V@-@R@\.aarch64\.buildinfo: its Checksums-Sha256 does not give broj-@V@-@R@\.aarch64\.rpm's size and sum$
-rpm-buildinfo-cross     K broj-@V@-@R@.aarch64.buildinfo ^broj-@V@-@R@\.aarch64\.buildinfo: its Installed-Build-Depends does not name libstdc\+\+-[0-9]+-dev-arm64-cross \(= [^)]+\), of gcc-[0-9]+-cross \(= [^)]+\), which Built-Using names$
+rpm-buildinfo-libstdcxx K broj-@V@-@R@.x86_64.buildinfo ^broj-@V@-@R@\.x86_64\.buildinfo: its Installed-Build-Depends does not name libstdc\+\+-[0-9]+-dev \(= [^)]+\), of gcc-[0-9]+ \(= [^)]+\), which Built-Using names$
 rpm-license-mit         K broj-@V@-@R@.x86_64.rpm//%{LICENSE} ^broj-@V@-@R@\.x86_64\.rpm: its License is MIT, where the SBOM gives MIT AND .*LGPL-2\.1-or-later
 rpm-buildtime           K broj-@V@-@R@.x86_64.rpm//%{BUILDTIME} ^broj-@V@-@R@\.x86_64\.rpm: its Buildtime is [0-9]+, not [0-9]+$
 rpm-requires            K broj-@V@-@R@.x86_64.rpm//[%{REQUIRENAME},] ^(broj-@V@-@R@\.x86_64\.rpm: its Requirename has libc\.so\.6\(\)\(64bit\), which a release does not give it|rpm: its primary\.xml gives broj-@V@-@R@\.x86_64\.rpm requires, which a release does not give it)$
@@ -741,8 +741,8 @@ entry() {
     buildinfo-other-deb() { buildinfo_edit "broj_${version}-${revision}_amd64.buildinfo" 's/_amd64\.deb$/_arm64.deb/'; }
     buildinfo-no-libc() { buildinfo_edit "broj_${version}-${revision}_amd64.buildinfo" '/^ libc6-dev (=/d'; }
     rpm-buildinfo-sum() { other_digit '/^Checksums-Sha256:/,/^[A-Z]/' "broj-$version-$revision.aarch64.buildinfo" && resbom; }
-    rpm-buildinfo-cross() {
-        buildinfo_edit "broj-$version-$revision.aarch64.buildinfo" '/^ libstdc++-[0-9]*-dev-arm64-cross (=/d'
+    rpm-buildinfo-libstdcxx() {
+        buildinfo_edit "broj-$version-$revision.x86_64.buildinfo" '/^ libstdc++-[0-9]*-dev (=/d'
     }
     rpm-license-mit() { license=MIT rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
     rpm-buildtime() { SOURCE_DATE_EPOCH=$((epoch + 86400)) rerpm "broj-$version-$revision.x86_64.rpm" x86_64 && publish; }
