@@ -252,11 +252,12 @@ gpg --homedir "$other_home" --batch --quiet --passphrase '' --quick-gen-key 'not
 # release/static-parts, whose reading of each compiler's parts, the
 # slowest part of the SBOM, is the same for every plant, and so is kept
 # from the first time that a plant asks for it.
-# They read the tree that they are part of.
+# They read the tree that they are part of, and the SBOM the link maps
+# of the release's builds.
 release=$tmp/tree/release
 mkdir "$tmp/tree"
 cp -a "$source/release" "$release"
-ln -s "$source/packaging" "$source/CMakePresets.json" "$source/cmake" "$tmp/tree/"
+ln -s "$source/packaging" "$source/CMakePresets.json" "$source/cmake" "$source/build-release" "$tmp/tree/"
 mkdir "$tmp/readings"
 cat >"$release/static-parts" <<EOF_READINGS
 #!/usr/bin/env bash
