@@ -225,7 +225,7 @@ primary-version         K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml g
 primary-provides        K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm the Provides .*sudo.*, not its own, broj, broj\(.*\)$
 sbom-describes-other    K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: describes notes\.txt, which is not in the release$
 sbom-two-sums           K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz 2 SHA-256 sums, not one$
-sbom-algorithm          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: gives broj-@V@-linux-amd64\.tar\.gz a sum in XYZ1, which is no algorithm that it can be checked with$
+sbom-algorithm          K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: (gives broj-@V@-linux-amd64\.tar\.gz a sum in XYZ1, which is no algorithm that it can be checked with|is not valid SPDX 2\.3 at packages/[0-9]+/checksums/[0-9]+/algorithm: 'XYZ1' is not one of .*)$
 sbom-relationship       K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: has a relationship PATCH_FOR, which SPDX has not or this release does not use$
 sbom-relates-nothing    K broj-@V@.spdx.json       ^broj-@V@\.spdx\.json: relates SPDXRef-nothing, which is no package of it$
 EOF_TABLE
@@ -1161,7 +1161,9 @@ for p in document['packages']:
     sbom-describes-other() {
         sbom_edit "
 document['packages'].append({'SPDXID': 'SPDXRef-File-notes.txt', 'name': 'notes.txt', 'packageFileName': 'notes.txt',
-                             'downloadLocation': 'NOASSERTION', 'checksums': [{'algorithm': 'SHA256', 'checksumValue': '0' * 64}]})
+                             'downloadLocation': 'NOASSERTION', 'checksums': [{'algorithm': 'SHA256', 'checksumValue': '0' * 64}],
+                             'externalRefs': [{'referenceCategory': 'PACKAGE-MANAGER', 'referenceType': 'purl',
+                                               'referenceLocator': 'pkg:generic/notes.txt@1'}]})
 document['relationships'].append({'spdxElementId': 'SPDXRef-DOCUMENT', 'relationshipType': 'DESCRIBES',
                                   'relatedSpdxElement': 'SPDXRef-File-notes.txt'})"
     }
