@@ -2,11 +2,14 @@
 # usage: tests/ci/release.sh DIST KEYID [PLANT...]
 #
 # The release check's own test.  DIST is a good release, signed with
-# KEYID of the keyring that GNUPGHOME names.  Each fault of the table
+# KEYID of the keyring that GNUPGHOME names, and its rebuild with the key
+# of the keyring that REBUILDER_GNUPGHOME names.  Each fault of the table
 # below is planted, one at a time, in a copy of DIST, and made consistent
 # as a faulty release script would make it: the packages published again,
-# the sums written again and everything signed again, so that no other
-# comparison catches it first.  The plant must have changed what its row
+# the sums written again and everything signed again, and the in-toto
+# links recorded again, the rebuilders' too, so that no other comparison
+# catches it first; the plants of in-toto itself record only what their
+# function does.  The plant must have changed what its row
 # names, or it proves nothing; `release/make --check` must then
 # fail, naming that fault and no other.  The unplanted copy must pass,
 # and be the good release byte for byte.
@@ -33,7 +36,7 @@ table() {
 none                    K .                        ^$
 none-no-key             - .                        ^$
 missing                 K broj_@D@_s390x.deb       ^broj_@D@_s390x\.deb is missing$
-stray                   K notes.txt                ^notes\.txt is not part of a release$
+stray                   K notes.txt                ^(notes\.txt is not part of a release|in-toto: in-toto-verify refuses the release: RuleVerificationError: 'DISALLOW \*' matched the following artifacts: \['notes\.txt'\], by the expected_materials of release)$
 sums-partial            K SHA256SUMS               ^SHA256SUMS does not list broj[-_]
 sums-extra              K SHA256SUMS               ^SHA256SUMS lists notes\.txt, which is not in the release$
 sums-twice              K SHA256SUMS               ^SHA256SUMS lists broj-@V@\.tar\.gz more than once$
@@ -160,6 +163,12 @@ rpm-unlisted            K rpm/repodata/*-primary.xml.gz ^rpm: (its primary\.xml 
 rpm-missing             K rpm/broj-@V@-@R@.s390x.rpm ^rpm: does not hold broj-@V@-@R@\.s390x\.rpm$
 rpm-primary-checksum    K rpm/repodata/*-primary.xml.gz ^rpm: its primary\.xml gives broj-@V@-@R@\.[a-z0-9_]+\.rpm another checksum$
 rpm-other-payload       K rpm/broj-@V@-@R@.s390x.rpm//usr/share/licenses/broj/LICENSE ^rpm: broj-@V@-@R@\.s390x\.rpm is not the release's broj-@V@-@R@\.s390x\.rpm, signed: its .* differ$
+in-toto-link-missing    K in-toto/deb-amd64.*.link ^in-toto: in-toto-verify refuses the release: LinkNotFoundError: Step 'deb-amd64' requires '1' link
+in-toto-product-changed K broj_@D@_amd64.buildinfo ^in-toto: in-toto-verify refuses the release: RuleVerificationError: 
+in-toto-other-flag      K broj_@D@_amd64.deb       ^in-toto: (in-toto-verify refuses the release: RuleVerificationError: .*, by the expected_products of rebuild|apt-transport-in-toto refuses broj_@D@_amd64\.deb: RuleVerificationError: .*, by the expected_materials of verify-reprobuilds)$
+in-toto-layout-other-key K in-toto/root.layout     ^in-toto: in-toto-verify refuses the release: SignatureVerificationError
+in-toto-apt-layout-missing K in-toto/apt.layout    ^in-toto: apt\.layout is missing$
+in-toto-served-other    K in-toto/rebuilders/*/sources/broj/@D@/metadata ^in-toto: (in-toto/rebuilders/[0-9a-f]+/sources/broj/@D@/metadata is not in-toto/rebuild\.[0-9a-f]+\.link|apt-transport-in-toto refuses broj_@D@_[a-z0-9]+\.deb: .*)$
 key-none                - broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds no key$
 key-other               K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg is not the key of
 key-secret              K broj-archive-keyring.gpg ^broj-archive-keyring\.gpg holds a secret key
@@ -361,6 +370,53 @@ retar() {
     fix=(true)
 }
 fix=(true)
+# relink [--release]: each in-toto link of in-toto/ whose artefacts in the
+# release are no longer those it gives, recorded again with them and
+# signed again by its signer, the release key or the rebuilder's; with
+# --release, the release's links only.
+relink() {
+    [[ -d in-toto ]] || return 0
+    /usr/bin/python3 - "$key" "$GNUPGHOME" "${REBUILDER_GNUPGHOME:-}" "$version-$revision" "$@" <<'PYTHON'
+import glob, hashlib, os, shutil, sys
+import securesystemslib.gpg.functions as gpg
+from in_toto.models.metadata import Metablock
+key, home, rebuilder_home, version, *options = sys.argv[1:]
+release = gpg.export_pubkey(key, homedir=home)["keyid"]
+for path in sorted(glob.glob("in-toto/*.link")):
+    link = Metablock.load(path)
+    signer = link.signatures[0]["keyid"]
+    if signer != release and "--release" in options:
+        continue
+    changed = False
+    for artefacts in (link.signed.materials, link.signed.products):
+        # A folder of the release, apt/ or rpm/, as it is now.
+        for top in {name.split("/")[0] for name in artefacts if "/" in name}:
+            if os.path.isdir(top):
+                now = {os.path.join(d, f) for d, _, fs in os.walk(top) for f in fs}
+                for gone in [name for name in artefacts if name.startswith(top + "/") and name not in now]:
+                    del artefacts[gone]
+                    changed = True
+                for name in now - set(artefacts):
+                    artefacts[name] = {}
+        for name, hashes in artefacts.items():
+            if os.path.isfile(name):
+                with open(name, "rb") as f:
+                    digest = hashlib.sha256(f.read()).hexdigest()
+                if hashes.get("sha256") != digest:
+                    artefacts[name] = {"sha256": digest}
+                    changed = True
+    if not changed:
+        continue
+    link.signatures = []
+    if signer == release:
+        link.sign_gpg(key, gpg_home=home)
+    else:
+        link.sign_gpg(signer, gpg_home=rebuilder_home)
+    link.dump(path)
+    if signer != release:
+        shutil.copy(path, os.path.join("in-toto", "rebuilders", signer[:8], "sources", "broj", version, "metadata"))
+PYTHON
+}
 # rebuildinfo PACKAGE: the sums of PACKAGE, a .deb or an RPM, in the
 # .buildinfo beside it, as dpkg-genbuildinfo writes them of the package
 # that it has just built.
@@ -387,7 +443,8 @@ md5sums() {
 }
 # redeb DEB COMMAND...: builds DEB again as dpkg-deb does, after COMMAND
 # in its unpacked tree, with md5sums that match the tree unless COMMAND
-# writes them, and the release's time unless SOURCE_DATE_EPOCH says other.
+# writes them, and the release's time unless SOURCE_DATE_EPOCH says other,
+# with $deb_flag, where it is set, among dpkg-deb's options.
 redeb() {
     local deb=$1 tree=$scratch/deb
     shift
@@ -396,7 +453,8 @@ redeb() {
     (cd "$tree" && md5sums)
     (cd "$tree" && "$@")
     find "$tree" -newermt "@$epoch" -exec touch -h -d "@$epoch" {} +
-    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoch} dpkg-deb --root-owner-group -Zxz ${deb_flag:+"$deb_flag"} \
+        --build "$tree" "$deb" >/dev/null
     rebuildinfo "$deb"
 }
 # rerpm RPM ARCH [SPEC-LINE...]: builds RPM again with rpmbuild from its
@@ -979,6 +1037,29 @@ PYTHON
         rpmsign --addsign --define "_gpg_name $key" --define "__gpg $(command -v gpg)" rpm/*.s390x.rpm >/dev/null 2>&1
         touch -d "@$epoch" rpm/*.rpm && redata
     }
+    in-toto-link-missing() { rm in-toto/deb-amd64.*.link; }
+    # A product changed after its step, all else made to agree with it.
+    in-toto-product-changed() {
+        sed -i 's/^Build-Date: .*/Build-Date: Thu, 01 Jan 2026 00:00:00 +0000/' "broj_${version}-${revision}_amd64.buildinfo" &&
+            resbom
+    }
+    # The amd64 .deb packed again with another flag of dpkg-deb, xz's
+    # highest level, published, signed and recorded again by the release,
+    # but not by its rebuilders.
+    in-toto-other-flag() {
+        deb_flag=-z9 redeb "broj_${version}-${revision}_amd64.deb" true && publish && relink --release
+    }
+    in-toto-layout-other-key() {
+        in-toto-sign --quiet --file in-toto/root.layout --gpg "$(gpg --homedir "$other_home" --batch --with-colons \
+            --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')" --gpg-home "$other_home"
+    }
+    in-toto-apt-layout-missing() { rm in-toto/apt.layout; }
+    in-toto-served-other() {
+        local served
+        for served in in-toto/rebuilders/*/sources/broj/"$version-$revision"/metadata; do
+            cp in-toto/deb-amd64.*.link "$served"
+        done
+    }
     key-none() { echo 'no key' >broj-archive-keyring.gpg; }
     key-other() { gpg --homedir "$other_home" --batch --export >broj-archive-keyring.gpg; }
     key-secret() { gpg --batch --pinentry-mode loopback --passphrase '' --export-secret-keys "$key" >>broj-archive-keyring.gpg; }
@@ -1279,7 +1360,8 @@ try() {
     want=${want//@R@/$revision}
     mkdir "$copy" && cp -a "$dist" "$copy/dist"
     scratch=$copy
-    (cd "$copy/dist" && "$plant") || { echo "FAIL $plant: could not plant it"; return 1; }
+    (cd "$copy/dist" && "$plant" && if [[ $plant != in-toto-* ]]; then relink; fi) ||
+        { echo "FAIL $plant: could not plant it"; return 1; }
     if [[ $what == . ]]; then
         if ! diff -r --no-dereference "$dist" "$copy/dist" >"$copy/changes"; then
             echo "FAIL PLANT $plant: the plant changed the good release:"
