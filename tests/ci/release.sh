@@ -1411,6 +1411,9 @@ source "$source/release/parallel.sh"
 plant() {
     if try "$1" "$2" >"$tmp/$2.log" 2>&1; then echo 0; else echo 1; fi >"$tmp/$2.status"
 }
+# A plant waits on its files now and then; two for each processor keep
+# the processors busy meanwhile.
+per_processor=2
 parallel plant "${plants[@]}"
 passed=0 failed=0
 for plant in "${plants[@]}"; do
