@@ -21,12 +21,10 @@ fail() {
     exit 1
 }
 tmp=$(mktemp -d)
-server=''
+# shellcheck source=tests/ci/http.sh
+source "$source/tests/ci/http.sh"
 cleanup() {
-    if [[ -n $server ]]; then
-        kill "$server" || :
-        wait "$server" || :
-    fi
+    http_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -35,8 +33,6 @@ read -r version epoch revision < <(cmake -P "$source/release/changelog.cmake")
 served=$tmp/served
 mkdir "$served"
 cp -a "$dist/apt" "$dist/in-toto" "$served/"
-# shellcheck source=tests/ci/http.sh
-source "$source/tests/ci/http.sh"
 http_serve "$served" "$tmp"
 
 root=$tmp/root

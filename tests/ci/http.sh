@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# Sourced by tests/ci/repositories.sh and tests/ci/readme.sh, which serve a
-# release's repositories as its maintainer would.
+# Sourced by tests/ci/repositories.sh, tests/ci/apt-in-toto.sh and
+# tests/ci/readme.sh, which serve a release's repositories as its
+# maintainer would.
 #
 # http_serve FOLDER SCRATCH: serves FOLDER over HTTP on the loopback, and
 # sets server, the server's process, and url, where it serves.  The port
@@ -21,4 +22,12 @@ http_serve() {
     done
     # shellcheck disable=SC2034 # the caller's
     url=http://127.0.0.1:$port
+}
+# http_stop: stops the server that http_serve started, if it did.
+server=''
+http_stop() {
+    if [[ -n $server ]]; then
+        kill "$server" || :
+        wait "$server" || :
+    fi
 }

@@ -22,9 +22,10 @@ fail() {
 }
 ((EUID == 0)) || fail "it runs the README's commands with sudo as root, so it must run as root"
 tmp=$(mktemp -d)
-server=''
+# shellcheck source=tests/ci/http.sh
+source tests/ci/http.sh
 cleanup() {
-    [[ -z $server ]] || kill "$server" || :
+    http_stop
     gpgconf --kill all 2>/dev/null || :
     rm -rf "$tmp"
 }
@@ -98,8 +99,6 @@ next=$(tests/ci/next.sh "$PWD" "$tmp/next" "$key" "<-0500>5")
 # The repositories, served as the maintainer publishes them.
 served=$tmp/served
 mkdir "$served"
-# shellcheck source=tests/ci/http.sh
-source tests/ci/http.sh
 http_serve "$served" "$tmp"
 # serve DIST: publishes the release in DIST.
 serve() {

@@ -23,12 +23,10 @@ fail() {
 }
 command -v qemu-aarch64 >/dev/null || fail "there is no qemu-aarch64 to run the arm64 package with"
 tmp=$(mktemp -d)
-server=''
+# shellcheck source=tests/ci/http.sh
+source "$source/tests/ci/http.sh"
 cleanup() {
-    if [[ -n $server ]]; then
-        kill "$server" || :
-        wait "$server" || :
-    fi
+    http_stop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -43,8 +41,6 @@ plain() {
 # compressed one, as from any real server.
 served=$tmp/served
 mkdir "$served"
-# shellcheck source=tests/ci/http.sh
-source "$source/tests/ci/http.sh"
 http_serve "$served" "$tmp"
 # serve DIST: serves the repositories of the release in DIST.
 serve() {
