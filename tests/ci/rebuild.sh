@@ -122,6 +122,21 @@ fail() {
     echo "FAIL $*"
     failed=1
 }
+# distributed COMMAND ROOT DEBUG KIND: whether the broj in ROOT, which
+# COMMAND built as a distribution builds it, is dynamic and hardened, with
+# DEBUG, its package of debug symbols (KIND), beside it; fails if not.
+distributed() {
+    if ! readelf -dW "$2/usr/bin/broj" | grep -q '(NEEDED)'; then
+        fail "$1 links broj statically"
+    elif [[ ! -f $3 ]]; then
+        fail "$1 makes no $4 package"
+    elif ! hardening-check --quiet "${checks[@]}" "$2/usr/bin/broj"; then
+        fail "$1 gives a broj that hardening-check finds fault with"
+    else
+        return 0
+    fi
+    return 1
+}
 header() {
     rpm -qp --nosignature --qf '%{PAYLOADDIGEST} %{BUILDTIME} %{PACKAGER} %{BUILDHOST}' "$1"
 }
@@ -165,13 +180,8 @@ for name in "${builds[@]}"; do
     rpm_distribution)
         mkdir "$tmp/$name/root"
         (cd "$tmp/$name/root" && rpm2cpio "$top/RPMS/$arch/$rpm" >payload && cpio --quiet -id <payload)
-        if ! readelf -dW "$tmp/$name/root/usr/bin/broj" | grep -q '(NEEDED)'; then
-            fail "$command links broj statically"
-        elif ! ls "$top/RPMS/$arch/broj-debuginfo-$version-$release.$arch.rpm" >/dev/null; then
-            fail "$command makes no debuginfo package"
-        elif ! hardening-check --quiet "${checks[@]}" "$tmp/$name/root/usr/bin/broj"; then
-            fail "$command gives a broj that hardening-check finds fault with"
-        else
+        if distributed "$command" "$tmp/$name/root" "$top/RPMS/$arch/broj-debuginfo-$version-$release.$arch.rpm" \
+            debuginfo; then
             echo "PASS $command gives a dynamic, hardened broj with a debuginfo package"
         fi
         ;;
@@ -185,16 +195,12 @@ for name in "${builds[@]}"; do
     deb_distribution)
         mkdir "$tmp/$name/root"
         dpkg-deb --extract "$tmp/$name/$deb" "$tmp/$name/root"
-        if ! readelf -dW "$tmp/$name/root/usr/bin/broj" | grep -q '(NEEDED)'; then
-            fail "$command links broj statically"
-        elif ! ls "$tmp/$name/broj-dbgsym_${deb#broj_}" >/dev/null; then
-            fail "$command makes no -dbgsym package"
-        elif ! hardening-check --quiet "${checks[@]}" "$tmp/$name/root/usr/bin/broj"; then
-            fail "$command gives a broj that hardening-check finds fault with"
-        elif ! blhc --debian "$tmp/$name.log"; then
-            fail "blhc finds fault with the build of $command"
-        else
-            echo "PASS $command gives a dynamic, hardened broj with a -dbgsym package, and blhc finds nothing"
+        if distributed "$command" "$tmp/$name/root" "$tmp/$name/broj-dbgsym_${deb#broj_}" -dbgsym; then
+            if blhc --debian "$tmp/$name.log"; then
+                echo "PASS $command gives a dynamic, hardened broj with a -dbgsym package, and blhc finds nothing"
+            else
+                fail "blhc finds fault with the build of $command"
+            fi
         fi
         ;;
     esac
