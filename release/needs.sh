@@ -16,6 +16,10 @@ missing_needs() {
         fi || echo "$need"
     done
 }
+# packaged PACKAGE: whether apt has PACKAGE, installed or to install.
+packaged() {
+    [[ $(LC_ALL=C apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }') == [!\(]* ]]
+}
 # missing_sentence NEED...: where any NEED is missing, a sentence that names
 # all that are, and the line that installs them; else nothing.
 missing_sentence() {
