@@ -2,11 +2,13 @@
 # usage: tests/ci/stale.sh
 #
 # The release stops where broj would link a library that its archive has
-# a newer version of.  arm64 is built twice: with its cross compiler's own
+# a newer version of.  arm64 is built with its cross compiler's own
 # copies of the libraries, which are older than arm64's own in the
 # archive, and release/static-parts --stale must then fail, naming them;
-# and with the root of arm64's own that release/sysroot makes, which it
-# must take.  Either link's map must show where libc.a came from.
+# and the release's own build of arm64, made with the root of arm64's own
+# that release/sysroot made in build-release/sysroot, it must take.
+# Either link's map must show where libc.a came from.  Runs once the
+# release is made.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -32,24 +34,27 @@ build() {
     (cd "$source" && BROJ_SYSROOTS=${2:-} cmake --preset "$arch" -B "$tmp/$1" -DBUILD_TESTING=OFF >/dev/null &&
         cmake --build "$tmp/$1" >/dev/null) || fail "building $arch ($1) failed"
 }
+# libc MAP: the libc.a that the link of MAP took.
 libc() {
-    realpath -- "$(grep -m1 -o '^/[^ (]*/libc\.a' "$tmp/$1/broj.map")"
+    realpath -- "$(grep -m1 -o '^/[^ (]*/libc\.a' "$1")"
 }
 
 build copies
-[[ $(libc copies) == /usr/$triplet/* ]] || fail "without a root, $(libc copies) was linked, not the cross compiler's copy"
+[[ $(libc "$tmp/copies/broj.map") == /usr/$triplet/* ]] ||
+    fail "without a root, $(libc "$tmp/copies/broj.map") was linked, not the cross compiler's copy"
 if said=$("$source/release/static-parts" --stale "$triplet-g++" "$tmp/copies/broj.map" 2>&1); then
     fail "--stale takes libc6-dev-$arch-cross $cross, where the archive has libc6-dev:$arch $own"
 fi
 [[ $said == *"libc6-dev-$arch-cross, which holds "*", where the archive has libc6-dev:$arch $own"* ]] ||
     fail "--stale does not name libc6-dev-$arch-cross and libc6-dev:$arch: $said"
 
-"$source/release/sysroot" "$tmp/roots" "$arch" >/dev/null
-build own "$tmp/roots"
-[[ $(libc own) == "$tmp/roots/$arch/usr/lib/$triplet/libc.a" ]] || fail "with a root, $(libc own) was linked"
-"$source/release/static-parts" --stale "$triplet-g++" "$tmp/own/broj.map" ||
+released=$source/build-release/$arch/broj.map
+[[ -f $released ]] || fail "there is no $released: make the release first"
+[[ $(libc "$released") == "$source/build-release/sysroot/$arch/usr/lib/$triplet/libc.a" ]] ||
+    fail "with a root, $(libc "$released") was linked"
+"$source/release/static-parts" --stale "$triplet-g++" "$released" ||
     fail "--stale refuses the archive's own libraries"
-parts=$("$source/release/static-parts" "$triplet-g++" "$tmp/own/broj.map")
+parts=$("$source/release/static-parts" "$triplet-g++" "$released")
 grep -q "^libc6-dev $own glibc $own glibc $own " <<<"$parts" ||
     fail "the parts of the build with a root do not name libc6-dev $own: $parts"
 echo "tests/ci/stale.sh: $arch's cross copies are refused, and its own libraries linked and taken"
