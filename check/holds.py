@@ -144,8 +144,9 @@ def tar(label, data, holds_, members):
     magic = {"ustar": b"ustar\x0000", "gnu": b"ustar  \x00"}[holds_.get("header", "ustar")]
     uid, gid, uname, gname = holds_["owner"]
     want = {path.rstrip("/"): (kind_, mode) for kind_, mode, path in members}
+    plain = uncompressed(data)
     try:
-        with tarfile.open(fileobj=io.BytesIO(data), mode="r:*") as archive:
+        with tarfile.open(fileobj=io.BytesIO(plain), mode="r:") as archive:
             got = archive.getmembers()
     except (tarfile.TarError, EOFError, OSError, ValueError) as e:
         say(f"{label} cannot be read as a tar archive: {e}")
@@ -175,19 +176,25 @@ def tar(label, data, holds_, members):
     for name in want:
         if name not in seen:
             say(f"{label}: does not hold {name}")
-    headers(label, data, got, magic)
+    headers(label, plain, got, magic)
     return seen
 
 
-# headers LABEL DATA MEMBERS MAGIC: every header of the tar DATA, that of
-# each member and those of its long names, has MAGIC.
-def headers(label, data, members, magic):
-    for opener in (gzip.decompress, lzma.decompress, lambda d: d):
+# uncompressed DATA: DATA, a tar archive as gzip or xz compresses it or
+# as it is, decompressed once: tarfile would decompress it again for
+# each member that it seeks back to.
+def uncompressed(data):
+    for opener in (gzip.decompress, lzma.decompress):
         try:
-            plain = opener(data)
-            break
+            return opener(data)
         except Exception:
             continue
+    return data
+
+
+# headers LABEL PLAIN MEMBERS MAGIC: every header of the uncompressed tar
+# PLAIN, that of each member and those of its long names, has MAGIC.
+def headers(label, plain, members, magic):
     wrong = set()
     for member in members:
         at = member.offset
@@ -360,7 +367,7 @@ if exists(name):
     top = f"broj-{version}"
     data = read(name)
     try:
-        with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+        with tarfile.open(fileobj=io.BytesIO(uncompressed(data)), mode="r:") as archive:
             files = [m.name for m in archive.getmembers()]
     except (tarfile.TarError, EOFError, OSError) as e:
         files = []
