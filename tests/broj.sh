@@ -238,10 +238,16 @@ locale-*)
     # Without them, a broj that followed the locale would still speak English.
     [ -f /usr/share/locale/hr/LC_MESSAGES/libc.mo ] ||
         skip "no Croatian messages of the C library (Debian's libc-l10n)"
-    command -v localedef >/dev/null || skip "no localedef"
     mkdir locale || exit 99
-    localedef -i hr_HR -f UTF-8 locale/hr_HR.UTF-8 >localedef.log 2>&1 ||
-        skip "no Croatian locale source (Debian's locales package)"
+    # Debian's locales-all has it built already, which takes localedef a
+    # second for each case.
+    if [ -f /usr/lib/locale/hr_HR.utf8/LC_CTYPE ]; then
+        ln -s /usr/lib/locale/hr_HR.utf8 locale/hr_HR.UTF-8 || exit 99
+    else
+        command -v localedef >/dev/null || skip "no localedef"
+        localedef -i hr_HR -f UTF-8 locale/hr_HR.UTF-8 >localedef.log 2>&1 ||
+            skip "no Croatian locale source (Debian's locales package)"
+    fi
     ;;
 pipe-default)
     if [ $platform = unix ]; then
