@@ -474,7 +474,6 @@ rerpm() {
         rpm -qp --nosignature --qf 'Name: %{NAME}\nRelease: %{RELEASE}\nSummary: %{SUMMARY}\n%|URL?{URL: %{URL}\n}|' "$rpm"
         echo "Version: ${rpm_version:-$(rpm -qp --nosignature --qf '%{VERSION}' "$rpm")}"
         echo "License: ${license:-$(rpm -qp --nosignature --qf '%{LICENSE}' "$rpm")}"
-        rpm -qp --nosignature --provides "$rpm" | sed -n 's/^bundled(/Provides: &/p'
         echo 'AutoReqProv: no'
         printf '%s\n' "$@"
         printf '%%description\n%s\n\n' "$(rpm -qp --nosignature --qf '%{DESCRIPTION}' "$rpm")"
