@@ -29,17 +29,14 @@ if ! dpkg --compare-versions "${cross%cross*}" lt "$own"; then
     exit 77
 fi
 
-# build NAME [SYSROOTS]: arm64 built in $tmp/NAME, with the roots SYSROOTS.
-build() {
-    (cd "$source" && BROJ_SYSROOTS=${2:-} cmake --preset "$arch" -B "$tmp/$1" -DBUILD_TESTING=OFF >/dev/null &&
-        cmake --build "$tmp/$1" >/dev/null) || fail "building $arch ($1) failed"
-}
 # libc MAP: the libc.a that the link of MAP took.
 libc() {
     realpath -- "$(grep -m1 -o '^/[^ (]*/libc\.a' "$1")"
 }
 
-build copies
+# Without a root, whatever BROJ_SYSROOTS the caller has.
+(cd "$source" && BROJ_SYSROOTS='' cmake --preset "$arch" -B "$tmp/copies" -DBUILD_TESTING=OFF >/dev/null &&
+    cmake --build "$tmp/copies" >/dev/null) || fail "building $arch with its cross compiler's copies failed"
 [[ $(libc "$tmp/copies/broj.map") == /usr/$triplet/* ]] ||
     fail "without a root, $(libc "$tmp/copies/broj.map") was linked, not the cross compiler's copy"
 if said=$("$source/release/static-parts" --stale "$triplet-g++" "$tmp/copies/broj.map" 2>&1); then
