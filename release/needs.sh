@@ -20,6 +20,11 @@ missing_needs() {
 packaged() {
     [[ $(LC_ALL=C apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }') == [!\(]* ]]
 }
+# in_toto_here: whether this system has in-toto, installed or to install:
+# Debian 12 has it, 13 has not.
+in_toto_here() {
+    [[ -e /usr/lib/python3/dist-packages/in_toto/verifylib.py ]] || packaged in-toto
+}
 # missing_sentence NEED...: where any NEED is missing, a sentence that names
 # all that are, and the line that installs them; else nothing.
 missing_sentence() {
